@@ -238,8 +238,7 @@ std::string SettingsStore::DefaultDataDir() {
 SettingsStore::SettingsStore(std::string dataDir, ErrorSink sink)
     : m_sink(sink ? std::move(sink) : ErrorSink(DefaultSink)) {
   const std::string keptNothing = "; settings will not be kept this run";
-  if (dataDir.empty()) {
-    Report("settings: no data folder" + keptNothing);
+  if (dataDir.empty()) {  // asked for a store that keeps nothing: no report
     OpenMemory();
     return;
   }

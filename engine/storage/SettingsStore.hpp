@@ -46,16 +46,18 @@ class SettingsStore {
   static std::string DefaultDataDir();
 
   // Opens, or creates, `<dataDir>/settings.db`, creating missing folders
-  // with mode 0700. An empty dataDir gives an in-memory store. An empty sink
-  // writes to stderr. Problems while opening are reported before this
-  // returns.
+  // with mode 0700. An empty dataDir asks for an in-memory store and is not
+  // reported (so a caller whose DefaultDataDir() is empty reports that
+  // itself). An empty sink writes to stderr. Problems while opening are
+  // reported before this returns.
   explicit SettingsStore(std::string dataDir, ErrorSink sink = {});
   ~SettingsStore();
 
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // `<dataDir>/settings.db`, whether or not the store could use it.
+  // `<dataDir>/settings.db`, whether or not the store could use it; empty
+  // for an in-memory store asked for by an empty dataDir.
   const std::string& Path() const { return m_path; }
   // True when values go to the file and will be there next run.
   bool IsPersistent() const { return m_persistent; }

@@ -424,11 +424,11 @@ TEST(SettingsStore, AnUnusableDataFolderFallsBackToMemoryWithOneReport) {
   }
 }
 
-TEST(SettingsStore, AnEmptyDataFolderGivesAReportedMemoryStore) {
+TEST(SettingsStore, AnEmptyDataFolderAsksForAQuietMemoryStore) {
   Reports reports;
   SettingsStore store("", reports.Sink());
   EXPECT_FALSE(store.IsPersistent());
-  EXPECT_EQ(reports.lines.size(), 1u);
+  EXPECT_TRUE(reports.lines.empty());
   store.SetFloat("x", 1.5f);
   EXPECT_EQ(store.GetFloat("x"), 1.5f);
 }
