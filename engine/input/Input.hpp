@@ -1,0 +1,106 @@
+#pragma once
+// Keyboard and pointer input. Devices (the window), tests and replays queue
+// events; the input system applies them in step 4 of the next frame, so key
+// edges ("went down in this frame") hold for exactly one frame and every
+// component of a frame sees the same state.
+//
+// Pointer positions are in screen pixels with the origin at the bottom-left
+// corner and y up. The mouse is a single touch pointer (id 0); on a touch
+// screen the first finger is pointer 0.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/WorldSystem.hpp"
+#include "engine/math/Math.hpp"
+
+namespace engine {
+
+enum class Key : int {
+  Unknown = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Space, Escape, Enter, Backspace, Tab,
+  Left, Right, Up, Down,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+// "a", "space", "left", "f11", ... ; Key::Unknown for anything else.
+Key KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+struct PointerEvent {
+  enum class Type { Press, Move, Release };
+  Type type = Type::Press;
+  Vec2 position{0, 0};
+  int pointerId = 0;
+};
+
+class InputSystem : public WorldSystem {
+ public:
+  explicit InputSystem(World& world) : WorldSystem(world) {}
+  int Order() const override { return -100; }
+
+  // ---- injection: applied at the next input step, in queue order
+  void QueueKey(Key key, bool down);
+  void QueuePointer(PointerEvent event);
+  void QueuePress(Vec2 position) { QueuePointer({PointerEvent::Type::Press, position, 0}); }
+  void QueueMove(Vec2 position) { QueuePointer({PointerEvent::Type::Move, position, 0}); }
+  void QueueRelease(Vec2 position) { QueuePointer({PointerEvent::Type::Release, position, 0}); }
+  // Every event applied, with the frame it was applied in (for recording).
+  using Recorder = std::function<void(int64_t frame, bool isKey, Key key, bool down, const PointerEvent& p)>;
+  void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+
+  // ---- state of this frame
+  bool GetKey(Key key) const { return Flag(held_, key); }
+  bool GetKeyDown(Key key) const { return Flag(down_, key); }
+  bool GetKeyUp(Key key) const { return Flag(up_, key); }
+  bool AnyKeyHeld() const;
+  bool PointerHeld() const { return pointerHeld_; }
+  Vec2 PointerPosition() const { return pointerPosition_; }
+
+  // Screen size in pixels (the window's drawable, or the headless size).
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+  // Receivers of pointer events (the interface system), called in step 4
+  // in the order added. They live as long as the world.
+  void AddPointerListener(std::function<void(const PointerEvent&)> listener) {
+    pointerListeners_.push_back(std::move(listener));
+  }
+
+  void InputStep() override;
+
+ private:
+  struct Queued {
+    bool isKey;
+    Key key;
+    bool down;
+    PointerEvent pointer;
+  };
+  static bool Flag(const std::vector<bool>& v, Key k) { return v[static_cast<std::size_t>(k)]; }
+
+  std::vector<Queued> queue_;
+  std::vector<bool> held_ = std::vector<bool>(static_cast<std::size_t>(Key::Count), false);
+  std::vector<bool> down_ = held_;
+  std::vector<bool> up_ = held_;
+  bool pointerHeld_ = false;
+  Vec2 pointerPosition_{0, 0};
+  Vec2 screenSize_{1280, 720};
+  std::vector<std::function<void(const PointerEvent&)>> pointerListeners_;
+  Recorder recorder_;
+};
+
+// Shorthand for the current world's input system.
+class Input {
+ public:
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+  static InputSystem& System();
+};
+
+}  // namespace engine
