@@ -13,9 +13,10 @@ RoutineScheduler* RoutineScheduler::current = nullptr;
 
 namespace {
 
-// Timed waits are due when the clock has reached their time; the tolerance
-// keeps sums of frame times (6 x 1/60 against 0.1) from costing a frame.
-constexpr double kTimeTolerance = 1e-9;
+// Timed waits are due when the clock has reached their time. Wait lengths
+// are floats (0.1f is 0.1000000015) and frame times add up in steps, so a
+// tolerance far below a frame keeps "6 frames of 1/60 s" equal to 0.1 s.
+constexpr double kTimeTolerance = 1e-5;
 
 RoutineScheduler& Scheduler() {
   if (!RoutineScheduler::current) throw InvalidOperation("A routine waited outside a running world.");
@@ -52,6 +53,7 @@ void EndOfFrame::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
 void RoutineHandle::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
   BeginWait(h, RoutineState::WaitKind::Routine, 0);
   h.promise().state->target = state_;
+  if (state_) state_->waiters.push_back(h.promise().state);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -120,27 +122,35 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s, RoutineSta
     s->handle = {};
     h.destroy();
   }
-  if (status == RoutineState::Status::Done) WakeWaitersOf(s.get());
+  std::vector<std::shared_ptr<RoutineState>> waiters;
+  waiters.swap(s->waiters);
+  // Waiters of a stopped routine resume at the next pass instead: a stop
+  // can come from anywhere, and must not run other routines inside it.
+  if (status == RoutineState::Status::Done && !waiters.empty()) WakeWaiters(s.get(), std::move(waiters));
 }
 
-void RoutineScheduler::WakeWaitersOf(const RoutineState* target) {
+void RoutineScheduler::WakeWaiters(const RoutineState* target, std::vector<std::shared_ptr<RoutineState>> waiters) {
   // Iterative: a chain of routines that end one after another must not
-  // grow the stack.
-  static thread_local std::vector<const RoutineState*>* queue = nullptr;
+  // grow the stack. Nested calls only queue their waiters.
+  struct Pending {
+    const RoutineState* target;
+    std::vector<std::shared_ptr<RoutineState>> waiters;
+  };
+  static thread_local std::vector<Pending>* queue = nullptr;
   if (queue) {
-    queue->push_back(target);
+    queue->push_back({target, std::move(waiters)});
     return;
   }
-  std::vector<const RoutineState*> local{target};
+  std::vector<Pending> local;
+  local.push_back({target, std::move(waiters)});
   queue = &local;
   while (!local.empty()) {
-    const RoutineState* t = local.back();
+    Pending p = std::move(local.back());
     local.pop_back();
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-      auto s = routines_[i];
-      if (s->status == RoutineState::Status::Waiting && s->wait == RoutineState::WaitKind::Routine &&
-          s->target.get() == t) {
-        Resume(s);
+    for (auto& w : p.waiters) {
+      if (w->status == RoutineState::Status::Waiting && w->wait == RoutineState::WaitKind::Routine &&
+          w->target.get() == p.target) {
+        Resume(w);
       }
     }
   }

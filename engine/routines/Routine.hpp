@@ -39,6 +39,7 @@ struct RoutineState {
   int64_t frame = 0;        // frame in which the wait began
   uint64_t pass = 0;        // resume pass in which the wait began
   std::shared_ptr<RoutineState> target;  // the routine waited on
+  std::vector<std::shared_ptr<RoutineState>> waiters;  // routines waiting on this one
   bool running = false;     // on the call stack right now
   std::exception_ptr error;
 
@@ -167,7 +168,7 @@ class RoutineScheduler {
  private:
   void Resume(const std::shared_ptr<RoutineState>& s);
   void Finish(const std::shared_ptr<RoutineState>& s, RoutineState::Status status);
-  void WakeWaitersOf(const RoutineState* target);
+  void WakeWaiters(const RoutineState* target, std::vector<std::shared_ptr<RoutineState>> waiters);
   bool Due(const RoutineState& s) const;
   void Compact();
 
