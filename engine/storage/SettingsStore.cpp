@@ -540,6 +540,16 @@ bool SettingsStore::HasKey(const std::string& key) const {
   return Lookup(key);
 }
 
+SettingsStore::ValueKind SettingsStore::KindOf(const std::string& key) const {
+  ResetOnExit reset(m_select);
+  if (!Lookup(key)) return ValueKind::None;
+  const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(m_select, 0));
+  if (kind == nullptr) return ValueKind::None;
+  if (std::strcmp(kind, kKindInt) == 0) return ValueKind::Int;
+  if (std::strcmp(kind, kKindFloat) == 0) return ValueKind::Float;
+  return ValueKind::Text;
+}
+
 void SettingsStore::DeleteKey(const std::string& key) {
   if (m_delete == nullptr) return;
   ResetOnExit reset(m_delete);

@@ -73,6 +73,8 @@ class SettingsStore {
 
   // True when the key holds a value of any kind.
   bool HasKey(const std::string& key) const;
+  enum class ValueKind { None, Int, Float, Text };
+  ValueKind KindOf(const std::string& key) const;
   // Missing keys are not an error.
   void DeleteKey(const std::string& key);
   void DeleteAll();

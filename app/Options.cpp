@@ -1,0 +1,160 @@
+#include "app/Options.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: maze-escape [options]\n"
+         "  --help                 show this text\n"
+         "  --headless             no window, no drawing, no sound device (the bot plays)\n"
+         "  --frames N             run N frames, then exit\n"
+         "  --frame-time SECONDS   fixed time per frame (default 1/60 when headless)\n"
+         "  --seed N               seed the shared random generator at start-up\n"
+         "  --maze-seed N          generate the level's maze from N (share a maze)\n"
+         "  --scene INDEX          build index to start in (0 menu, 1 generated level,\n"
+         "                         2 laid-out level, 3 keyboard maze)\n"
+         "  --level FILE           use this level file for the level scenes\n"
+         "  --data-dir DIR         where stored settings are kept\n"
+         "  --log-level LEVEL      debug, info, warning, error or none (default info)\n"
+         "  --dump-maze FILE       write the finished maze as JSON\n"
+         "  --screenshot FILE      write a PNG of a frame (no display needed)\n"
+         "  --at-frame N           the frame of the screenshot (default: the last)\n"
+         "  --mute                 no sound\n"
+         "  --debug-draw           draw debug lines\n"
+         "  --bot                  let the autoplay bot play (default when headless)\n"
+         "  --set-setting KEY=VAL  store a setting before the run (repeatable)\n"
+         "  --get-setting KEY      print a stored setting and exit (repeatable)\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  using Handler = std::function<bool(const std::string&)>;
+  auto intIn = [&](int64_t lo, int64_t hi, auto assign) {
+    return [=, &error](const std::string& v) {
+      int64_t n = 0;
+      if (!ParseInt(v, lo, hi, n)) {
+        error = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + v + "'";
+        return false;
+      }
+      assign(n);
+      return true;
+    };
+  };
+  constexpr int64_t i32lo = std::numeric_limits<int32_t>::min(), i32hi = std::numeric_limits<int32_t>::max();
+  const std::map<std::string, Handler> withValue = {
+      {"--frames", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.frames = n; })},
+      {"--seed", intIn(i32lo, i32hi, [&](int64_t n) { o.seed = static_cast<int32_t>(n); })},
+      {"--maze-seed", intIn(i32lo, i32hi, [&](int64_t n) { o.mazeSeed = static_cast<int32_t>(n); })},
+      {"--scene", intIn(0, 99, [&](int64_t n) { o.scene = static_cast<int>(n); })},
+      {"--at-frame", intIn(1, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.atFrame = n; })},
+      {"--frame-time",
+       [&](const std::string& v) {
+         double d = 0;
+         if (!ParseDouble(v, d) || d <= 0 || d > 1) {
+           error = "expects seconds above 0 and at most 1, not '" + v + "'";
+           return false;
+         }
+         o.frameTime = d;
+         return true;
+       }},
+      {"--log-level",
+       [&](const std::string& v) {
+         if (!engine::ParseLogLevel(v, o.logLevel)) {
+           error = "expects debug, info, warning, error or none, not '" + v + "'";
+           return false;
+         }
+         return true;
+       }},
+      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty() || (error = "expects a folder", false); }},
+      {"--dump-maze", [&](const std::string& v) { o.dumpMaze = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--level", [&](const std::string& v) { o.levelFile = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--set-setting",
+       [&](const std::string& v) {
+         auto eq = v.find('=');
+         if (eq == std::string::npos || eq == 0) {
+           error = "expects KEY=VALUE, not '" + v + "'";
+           return false;
+         }
+         o.setSettings.push_back(v);
+         return true;
+       }},
+      {"--get-setting", [&](const std::string& v) { o.getSettings.push_back(v); return !v.empty() || (error = "expects a key", false); }},
+  };
+  const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
+                                              {"--headless", &o.headless}, {"--mute", &o.mute},
+                                              {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    if (auto f = flags.find(arg); f != flags.end()) {
+      if (inlineValue) {
+        error = arg + " takes no value";
+        return false;
+      }
+      *f->second = true;
+      continue;
+    }
+    auto h = withValue.find(arg);
+    if (h == withValue.end()) {
+      error = "unknown option '" + args[i] + "'";
+      return false;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!h->second(value)) {
+      error = arg + " " + error;
+      return false;
+    }
+  }
+  if (o.atFrame && o.screenshot.empty()) {
+    error = "--at-frame needs --screenshot";
+    return false;
+  }
+  if (o.atFrame && o.frames && *o.atFrame > *o.frames) {
+    error = "--at-frame is after the last frame (--frames)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

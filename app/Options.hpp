@@ -1,0 +1,39 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::optional<int64_t> frames;        // run this many frames, then exit 0
+  std::optional<double> frameTime;      // fixed seconds per frame
+  std::optional<int32_t> seed;          // seeds the shared generator at start-up
+  std::optional<int32_t> mazeSeed;      // the seed a generated level uses
+  std::string dataDir;                  // empty: the default data folder
+  std::optional<int> scene;             // build index to start in
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string dumpMaze;                 // write the finished maze here
+  std::string screenshot;               // write a PNG of a frame here
+  std::optional<int64_t> atFrame;       // the frame of the screenshot
+  bool mute = false;
+  bool debugDraw = false;
+  bool bot = false;                     // the autoplay bot plays
+  std::string levelFile;                // a level file instead of the built-in one
+  std::vector<std::string> setSettings; // KEY=VALUE, stored before the run
+  std::vector<std::string> getSettings; // printed, then the program exits
+};
+
+// Fills `out` from the arguments (argv[0] excluded). On a bad flag or value
+// returns false with the reason in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+const char* Usage();
+
+}  // namespace app

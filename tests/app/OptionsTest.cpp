@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Options.hpp"
+#include "app/Program.hpp"
+#include "engine/storage/SettingsStore.hpp"
+
+using app::Options;
+using app::ParseOptions;
+
+TEST(OptionsTest, ReadsEveryKindOfValue) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--headless", "--frames", "60", "--frame-time=0.05", "--seed", "-7", "--scene", "2",
+                            "--log-level", "warning", "--data-dir", "/tmp/x", "--screenshot", "s.png",
+                            "--at-frame", "30"},
+                           o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 60);
+  EXPECT_DOUBLE_EQ(*o.frameTime, 0.05);
+  EXPECT_EQ(o.seed, -7);
+  EXPECT_EQ(o.scene, 2);
+  EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.atFrame, 30);
+}
+
+TEST(OptionsTest, RefusesBadFlagsAndValuesWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--nope"}, "unknown option '--nope'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "whole number"},
+      {{"--frames", "-1"}, "whole number"},
+      {{"--seed", "99999999999"}, "whole number"},
+      {{"--frame-time", "0"}, "seconds above 0"},
+      {{"--frame-time", "nan"}, "seconds above 0"},
+      {{"--log-level", "loud"}, "debug, info"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--at-frame", "5"}, "needs --screenshot"},
+      {{"--screenshot", "a.png", "--frames", "3", "--at-frame", "5"}, "after the last frame"},
+      {{"--set-setting", "novalue"}, "KEY=VALUE"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ProgramTest, AStoredValueIsReadByTheNextRun) {
+  char pattern[] = "/tmp/maze-app-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  Options first;
+  first.dataDir = dir;
+  first.headless = true;
+  first.frames = 1;
+  first.setSettings = {"catches=2.5"};
+  EXPECT_EQ(app::Run(first), 0);
+  engine::SettingsStore store(dir);
+  EXPECT_FLOAT_EQ(store.GetFloat("catches"), 2.5f);
+  std::filesystem::remove_all(dir);
+}
