@@ -74,8 +74,9 @@ class Transform : public Object {
   // First direct child with this name, or nullptr.
   Transform* Find(std::string_view name) const;
 
-  // Changes whenever the world placement of this transform may have changed;
-  // colliders and renderers compare it to know when to refresh.
+  // Changes whenever the world placement may have changed since it was last
+  // read (any world query reads it). Colliders and renderers read the
+  // placement, keep the version, and refresh when it differs.
   uint64_t Version() const { return version_; }
 
  private:
