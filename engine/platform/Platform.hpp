@@ -1,0 +1,89 @@
+#pragma once
+// The program's window and devices: an SDL2 window with an OpenGL 3.3 core
+// context (loaded through libepoxy), the frame clock, and the mouse, touch
+// and keyboard fed into the world's input system. The app's main loop is
+//
+//   Platform platform(options);
+//   while (platform.PumpEvents(world)) { world.Step(); platform.Present(); }
+//
+// Headless (asked for, or when no display can be opened: said once in the
+// log) there is no window and no context; PumpEvents only reports whether
+// to go on and Present does nothing, so the world runs as fast as it steps.
+// Offscreen mode makes a GL context with no display (SDL's offscreen video
+// driver) for screenshots on machines without one.
+#include <string>
+
+#include "engine/math/Math.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+struct PlatformOptions {
+  std::string title = "Maze Escape";
+  int width = 1280;
+  int height = 720;
+  bool headless = false;
+  // Draw without a display (SDL_VIDEODRIVER=offscreen).
+  bool offscreen = false;
+  bool fullscreen = false;
+  // Wait for the display's refresh; when that is not available, frames are
+  // capped at maxFps instead.
+  bool vsync = true;
+  int maxFps = 60;
+};
+
+class Platform {
+ public:
+  explicit Platform(PlatformOptions options = {});
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  bool IsHeadless() const { return window_ == nullptr; }
+  // A GL context exists and the render module is attached to it.
+  bool CanDraw() const { return context_ != nullptr; }
+
+  // Reads the window's events into the world's input system (keys, mouse as
+  // pointer 0, the first finger of a touch screen as pointer 0; positions in
+  // pixels from the bottom-left corner), tells the world's input and render
+  // systems the drawable size, and handles F11 (fullscreen). False once the
+  // window was closed or the world asked to quit.
+  bool PumpEvents(World& world);
+
+  // Shows the frame just drawn and keeps the frame rate: vsync, or a sleep
+  // up to the next 1/maxFps tick.
+  void Present();
+
+  // Drawable size in pixels (the requested size when headless).
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+
+  void SetFullscreen(bool value);
+  bool IsFullscreen() const { return fullscreen_; }
+
+  const PlatformOptions& options() const { return options_; }
+
+ private:
+  bool OpenWindow();
+  void UpdateDrawableSize();
+
+  PlatformOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoInitialised_ = false;
+  bool fullscreen_ = false;
+  bool vsyncOn_ = false;
+  bool quit_ = false;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  long long touchFinger_ = -1;  // the finger acting as pointer 0
+  bool mouseDown_ = false;
+  double nextFrameTime_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// Draws the world in step 9 of the frame, when a graphics device is attached:
+//   1. the highest-depth enabled camera draws the scene into the frame image:
+//      solid things batched by mesh (one instanced draw per mesh and
+//      texture), then see-through things back to front; lit per pixel by a
+//      few lights, darkened by fog with distance;
+//   2. debug lines, when switched on;
+//   3. post-processing of the active volume (saturation, lens distortion,
+//      chromatic aberration), then the camera's image effects in order;
+//   4. the overlays (the interface canvas) over the finished picture;
+//   5. the frame image is copied to the window.
+// The frame image stays until the next draw, for screenshots.
+//
+// Renderers and lights register themselves while enabled and active; the
+// system never owns them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/Math.hpp"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+class RenderTexture;
+struct RenderBackend;
+
+// The look of the scene: a dark night by default.
+struct RenderSettings {
+  Color ambientLight{0.045f, 0.045f, 0.06f, 1};
+  bool fog = true;
+  Color fogColor = Color::Black();
+  // Linear fog by distance from the camera: none before start, all at end.
+  float fogStart = 7.0f;
+  float fogEnd = 18.0f;
+};
+
+struct RenderStats {
+  int renderersDrawn = 0;
+  int renderersCulled = 0;
+  int drawCalls = 0;
+  int lights = 0;
+};
+
+class RenderSystem : public WorldSystem {
+ public:
+  static constexpr int kMaxLights = 8;
+
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+  int Order() const override { return 100; }
+
+  RenderSettings settings;
+  // Draw the debug lines of the frame (engine/core/DebugDraw.hpp).
+  bool debugDraw = false;
+
+  // The drawable size in pixels: the window's, or the headless size. Cameras
+  // report it as their pixel size.
+  void SetScreenSize(int width, int height);
+  int ScreenWidth() const { return width_; }
+  int ScreenHeight() const { return height_; }
+
+  // True while a graphics device is attached.
+  bool CanDraw() const;
+  // The camera that draws this frame, or null.
+  Camera* DrawingCamera() const;
+
+  // Called after the scene and post effects, with the context current, the
+  // frame image bound, viewport (0, 0, width, height), depth test and face
+  // culling off and alpha blending on. Lives as long as the system.
+  void AddOverlay(std::function<void(int width, int height)> overlay);
+
+  // The last drawn frame as RGBA8, top row first. False when nothing has
+  // been drawn.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // Writes the last drawn frame as PNG. False, with the reason in the log,
+  // when nothing was drawn or the file cannot be written.
+  bool SaveScreenshot(const std::string& path) const;
+
+  const RenderStats& LastStats() const { return stats_; }
+
+  void Draw() override;
+
+  // ---- used by renderers
+  void Register(Renderer& r);
+  void Unregister(Renderer& r);
+  void Register(Light& l);
+  void Unregister(Light& l);
+  void Register(Camera& c);
+  void Unregister(Camera& c);
+  const std::vector<Renderer*>& Renderers() const { return renderers_; }
+  const std::vector<Light*>& Lights() const { return lights_; }
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+
+ private:
+  void DrawScene(Camera& camera, RenderTexture& target);
+
+  int width_ = 1280;
+  int height_ = 720;
+  std::vector<Renderer*> renderers_;
+  std::vector<Light*> lights_;
+  std::vector<Camera*> cameras_;  // in order of enabling
+  std::vector<std::function<void(int, int)>> overlays_;
+  std::unique_ptr<RenderBackend> backend_;
+  RenderStats stats_;
+  bool drewFrame_ = false;
+};
+
+}  // namespace engine
