@@ -1,0 +1,334 @@
+#include "game/content/LevelFile.hpp"
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+// Reads one JSON object strictly: every key must be known, every value of
+// its kind. Places are written as in the file: components.Maze.size.
+class ObjectReader {
+ public:
+  ObjectReader(const json& j, std::string place, const std::string& file) : j_(j), place_(std::move(place)), file_(file) {
+    if (!j_.is_object()) Fail(place_, "expected an object");
+  }
+
+  [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
+    throw LevelFileError(file_, place, reason);
+  }
+  std::string At(const std::string& key) const { return place_.empty() ? key : place_ + "." + key; }
+  bool Has(const std::string& key) const { return j_.contains(key); }
+  const json& Get(const std::string& key) const { return j_.at(key); }
+
+  // Keys not in `known` are refused.
+  void OnlyKeys(std::initializer_list<const char*> known) const {
+    std::set<std::string> allowed(known.begin(), known.end());
+    for (auto it = j_.begin(); it != j_.end(); ++it) {
+      if (!allowed.count(it.key())) Fail(At(it.key()), "unknown key");
+    }
+  }
+
+  void Bool(const std::string& key, bool& out) const {
+    if (!Has(key)) return;
+    if (!Get(key).is_boolean()) Fail(At(key), "expected true or false");
+    out = Get(key).get<bool>();
+  }
+  void Int(const std::string& key, int32_t& out, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) const {
+    if (!Has(key)) return;
+    const json& v = Get(key);
+    if (!v.is_number_integer()) Fail(At(key), "expected a whole number");
+    int64_t n = v.get<int64_t>();
+    if (n < lo || n > hi) Fail(At(key), "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    out = static_cast<int32_t>(n);
+  }
+  void Float(const std::string& key, float& out, double lo, double hi) const {
+    if (!Has(key)) return;
+    const json& v = Get(key);
+    if (!v.is_number()) Fail(At(key), "expected a number");
+    double d = v.get<double>();
+    if (d < lo || d > hi) {
+      std::ostringstream s;
+      s << "expected a number from " << lo << " to " << hi;
+      Fail(At(key), s.str());
+    }
+    out = static_cast<float>(d);
+  }
+  void String(const std::string& key, std::string& out) const {
+    if (!Has(key)) return;
+    if (!Get(key).is_string()) Fail(At(key), "expected a text");
+    out = Get(key).get<std::string>();
+  }
+
+ private:
+  const json& j_;
+  std::string place_;
+  const std::string& file_;
+};
+
+IntVector2 ReadPair(const json& v, const std::string& place, const std::string& file, const char* what) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
+    throw LevelFileError(file, place, std::string("expected ") + what + " as [x, z]");
+  }
+  return IntVector2(v[0].get<int32_t>(), v[1].get<int32_t>());
+}
+
+engine::Color ReadColor(const json& v, const std::string& place, const std::string& file) {
+  engine::Color c;
+  if (!v.is_string() || !engine::Color::FromHex(v.get<std::string>().c_str(), c)) {
+    throw LevelFileError(file, place, "expected a colour as \"#RRGGBB\"");
+  }
+  return c;
+}
+
+std::string CellText(IntVector2 c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.z) + "]"; }
+
+void ReadComponents(const ObjectReader& top, LevelData& level) {
+  if (!top.Has("components")) return;
+  ObjectReader components(top.Get("components"), "components", level.file);
+  components.OnlyKeys({"GameManager", "Maze", "MazeDoor"});
+  if (components.Has("GameManager")) {
+    ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
+    r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
+    r.Bool("CreateLevel", level.gameManager.CreateLevel);
+    r.Bool("hideRooms", level.gameManager.hideRooms);
+    r.Int("randomSeed", level.gameManager.randomSeed);
+    r.Int("playerLifes", level.gameManager.playerLifes, 0, 99);
+  }
+  if (components.Has("Maze")) {
+    ObjectReader r(components.Get("Maze"), "components.Maze", level.file);
+    r.OnlyKeys({"size", "generationStepDelay", "doorProbability"});
+    if (r.Has("size")) {
+      level.maze.size = ReadPair(r.Get("size"), r.At("size"), level.file, "the size");
+      if (level.maze.size.x < 1 || level.maze.size.z < 1 || level.maze.size.x > 256 || level.maze.size.z > 256) {
+        r.Fail(r.At("size"), "expected 1 to 256 cells on each side");
+      }
+    }
+    r.Float("generationStepDelay", level.maze.generationStepDelay, 0, 10);
+    r.Float("doorProbability", level.maze.doorProbability, 0, 1);
+  }
+  if (components.Has("MazeDoor")) {
+    ObjectReader r(components.Get("MazeDoor"), "components.MazeDoor", level.file);
+    r.OnlyKeys({"hearDistance"});
+    r.Float("hearDistance", level.door.hearDistance, 0.001, 1000);
+  }
+}
+
+void ReadRoomSettings(const ObjectReader& top, LevelData& level) {
+  if (!top.Has("roomSettings")) {
+    level.roomSettings.push_back({});
+    return;
+  }
+  const json& list = top.Get("roomSettings");
+  if (!list.is_array() || list.empty()) top.Fail("roomSettings", "expected a list of at least one entry");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string place = "roomSettings[" + std::to_string(i) + "]";
+    ObjectReader r(list[i], place, level.file);
+    r.OnlyKeys({"floor", "wall"});
+    RoomSettingsValues s;
+    if (r.Has("floor")) s.floor = ReadColor(r.Get("floor"), r.At("floor"), level.file);
+    if (r.Has("wall")) s.wall = ReadColor(r.Get("wall"), r.At("wall"), level.file);
+    level.roomSettings.push_back(s);
+  }
+}
+
+void ReadWallVariants(const ObjectReader& top, LevelData& level) {
+  if (!top.Has("wallVariants")) {
+    level.wallVariants = {KnownWallVariants().front()};
+    return;
+  }
+  const json& list = top.Get("wallVariants");
+  if (!list.is_array() || list.empty()) top.Fail("wallVariants", "expected a list of at least one variant");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string place = "wallVariants[" + std::to_string(i) + "]";
+    const auto& known = KnownWallVariants();
+    if (!list[i].is_string() || std::find(known.begin(), known.end(), list[i].get<std::string>()) == known.end()) {
+      std::string names;
+      for (const auto& k : known) names += (names.empty() ? "" : ", ") + k;
+      top.Fail(place, "expected one of " + names);
+    }
+    level.wallVariants.push_back(list[i].get<std::string>());
+  }
+}
+
+void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
+  ObjectReader r(top.Get("layout"), "layout", level.file);
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide"});
+  LevelLayout layout;
+
+  // Rooms first, so that the rows can name them.
+  if (!r.Has("rooms") || !r.Get("rooms").is_array() || r.Get("rooms").empty()) {
+    r.Fail("layout.rooms", "expected a list of at least one room");
+  }
+  std::map<char, int> roomIndex;
+  const json& rooms = r.Get("rooms");
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    std::string place = "layout.rooms[" + std::to_string(i) + "]";
+    ObjectReader rr(rooms[i], place, level.file);
+    rr.OnlyKeys({"id", "settings"});
+    LaidOutRoom room;
+    rr.String("id", room.id);
+    if (room.id.size() != 1 || room.id[0] == '.' || room.id[0] == ' ') rr.Fail(rr.At("id"), "expected one letter naming the room");
+    if (roomIndex.count(room.id[0])) rr.Fail(rr.At("id"), "room '" + room.id + "' is listed twice");
+    if (!rr.Has("settings")) rr.Fail(rr.At("settings"), "missing: the room's entry of roomSettings");
+    rr.Int("settings", room.settingsIndex, 0, static_cast<int64_t>(level.roomSettings.size()) - 1);
+    roomIndex[room.id[0]] = static_cast<int>(i);
+    layout.rooms.push_back(room);
+  }
+
+  if (!r.Has("rows") || !r.Get("rows").is_array() || r.Get("rows").empty()) {
+    r.Fail("layout.rows", "expected a list of rows, north row first");
+  }
+  const json& rows = r.Get("rows");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].is_string()) r.Fail("layout.rows[" + std::to_string(i) + "]", "expected a text of room letters");
+    layout.rows.push_back(rows[i].get<std::string>());
+  }
+  const auto width = static_cast<int32_t>(layout.rows[0].size());
+  const auto depth = static_cast<int32_t>(layout.rows.size());
+  for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+    if (static_cast<int32_t>(layout.rows[i].size()) != width || width == 0) {
+      r.Fail("layout.rows[" + std::to_string(i) + "]",
+             "has " + std::to_string(layout.rows[i].size()) + " cells; every row needs " + std::to_string(width));
+    }
+  }
+  IntVector2 size(width, depth);
+  if (sizeGiven && !(level.maze.size == size)) {
+    r.Fail("layout.rows", "the rows make a maze of " + std::to_string(width) + " x " + std::to_string(depth) +
+                              " cells, but components.Maze.size is [" + std::to_string(level.maze.size.x) + ", " +
+                              std::to_string(level.maze.size.z) + "]");
+  }
+  level.maze.size = size;
+
+  // Cells join their rooms in reading order: north row first, west to east.
+  layout.roomOf.assign(static_cast<std::size_t>(width), std::vector<int>(static_cast<std::size_t>(depth), -1));
+  for (int32_t row = 0; row < depth; ++row) {
+    for (int32_t x = 0; x < width; ++x) {
+      char id = layout.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
+      auto it = roomIndex.find(id);
+      IntVector2 cell(x, depth - 1 - row);
+      if (it == roomIndex.end()) {
+        r.Fail("layout.rows[" + std::to_string(row) + "]", "cell " + CellText(cell) + " names room '" +
+                                                              std::string(1, id) + "', which layout.rooms does not list");
+      }
+      layout.roomOf[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.z)] = it->second;
+      layout.rooms[static_cast<std::size_t>(it->second)].cells.push_back(cell);
+    }
+  }
+
+  // A room is one connected area of cells.
+  for (std::size_t i = 0; i < layout.rooms.size(); ++i) {
+    const LaidOutRoom& room = layout.rooms[i];
+    if (room.cells.empty()) r.Fail("layout.rooms[" + std::to_string(i) + "]", "room '" + room.id + "' has no cells");
+    std::set<std::pair<int, int>> seen{{room.cells[0].x, room.cells[0].z}};
+    std::deque<IntVector2> open{room.cells[0]};
+    while (!open.empty()) {
+      IntVector2 c = open.front();
+      open.pop_front();
+      const IntVector2 steps[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+      for (IntVector2 s : steps) {
+        IntVector2 n = c + s;
+        if (n.x < 0 || n.z < 0 || n.x >= width || n.z >= depth) continue;
+        if (layout.roomOf[static_cast<std::size_t>(n.x)][static_cast<std::size_t>(n.z)] != static_cast<int>(i)) continue;
+        if (seen.insert({n.x, n.z}).second) open.push_back(n);
+      }
+    }
+    if (seen.size() != room.cells.size()) {
+      for (IntVector2 c : room.cells) {
+        if (!seen.count({c.x, c.z})) {
+          r.Fail("layout.rows", "room '" + room.id + "' is split in two: cell " + CellText(c) +
+                                    " is not joined to cell " + CellText(room.cells[0]));
+        }
+      }
+    }
+  }
+
+  if (r.Has("doors")) {
+    const json& doors = r.Get("doors");
+    if (!doors.is_array()) r.Fail("layout.doors", "expected a list of doors, each [[x, z], [x, z]]");
+    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> placed;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+      std::string place = "layout.doors[" + std::to_string(i) + "]";
+      if (!doors[i].is_array() || doors[i].size() != 2) r.Fail(place, "expected a door as [[x, z], [x, z]]");
+      IntVector2 a = ReadPair(doors[i][0], place, level.file, "a cell");
+      IntVector2 b = ReadPair(doors[i][1], place, level.file, "a cell");
+      for (IntVector2 c : {a, b}) {
+        if (c.x < 0 || c.z < 0 || c.x >= width || c.z >= depth) r.Fail(place, "cell " + CellText(c) + " is outside the maze");
+      }
+      if (std::abs(a.x - b.x) + std::abs(a.z - b.z) != 1) {
+        r.Fail(place, "cells " + CellText(a) + " and " + CellText(b) + " are not neighbours");
+      }
+      std::pair<int, int> pa{a.x, a.z}, pb{b.x, b.z};
+      auto key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+      if (!placed.insert(key).second) r.Fail(place, "a door between these cells is listed twice");
+      layout.doors.emplace_back(a, b);
+    }
+  }
+
+  if (r.Has("roomsToHide")) {
+    const json& hide = r.Get("roomsToHide");
+    if (!hide.is_array()) r.Fail("layout.roomsToHide", "expected a list of room letters");
+    for (std::size_t i = 0; i < hide.size(); ++i) {
+      std::string place = "layout.roomsToHide[" + std::to_string(i) + "]";
+      if (!hide[i].is_string() || hide[i].get<std::string>().size() != 1 ||
+          !roomIndex.count(hide[i].get<std::string>()[0])) {
+        r.Fail(place, "expected the letter of a room in layout.rooms");
+      }
+      layout.roomsToHide.push_back(roomIndex[hide[i].get<std::string>()[0]]);
+    }
+  }
+  level.layout = std::move(layout);
+}
+
+}  // namespace
+
+const std::vector<std::string>& KnownWallVariants() {
+  static const std::vector<std::string> names = {"plain", "beam", "broken"};
+  return names;
+}
+
+LevelData ParseLevel(const std::string& text, const std::string& fileName) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The library's message names the byte; keep only its reason.
+    std::string what = e.what();
+    auto colon = what.find("] ");
+    throw LevelFileError(fileName, "", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+  }
+  LevelData level;
+  level.file = fileName;
+  ObjectReader top(j, "", fileName);
+  top.OnlyKeys({"name", "components", "roomSettings", "wallVariants", "layout"});
+  top.String("name", level.name);
+  ReadComponents(top, level);
+  ReadRoomSettings(top, level);
+  ReadWallVariants(top, level);
+  bool sizeGiven = top.Has("components") && top.Get("components").contains("Maze") &&
+                   top.Get("components")["Maze"].contains("size");
+  if (top.Has("layout")) {
+    if (level.gameManager.CreateLevel) {
+      top.Fail("layout", "a level with a layout cannot also set components.GameManager.CreateLevel");
+    }
+    ReadLayout(top, level, sizeGiven);
+  } else if (!level.gameManager.CreateLevel) {
+    top.Fail("", "a level needs a layout, or components.GameManager.CreateLevel set to true");
+  }
+  return level;
+}
+
+LevelData ReadLevelFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LevelFileError(path, "", "cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseLevel(text.str(), path);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A level file (levels/*.json): the designer values of the level's
+// components, the maze settings, and for a laid-out level its layout.
+//
+//   {
+//     "name": "The cellar",
+//     "components": {                       // designer values by class
+//       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
+//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
+//       "MazeDoor": {"hearDistance": 6}
+//     },
+//     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
+//     "wallVariants": ["plain", "beam"],
+//     "layout": {                           // laid-out levels only
+//       "rows": ["AAB",                     // north row first, one letter a cell
+//                "CAB",
+//                "CCB"],
+//       "rooms": [{"id": "A", "settings": 0}, ...],
+//       "doors": [[[1, 1], [2, 1]], ...],   // pairs of neighbouring cells [x, z]
+//       "roomsToHide": ["C"]
+//     }
+//   }
+//
+// Every value not in the file keeps the code's default. Reading is strict:
+// an unknown key, a wrong type or an inconsistent layout is refused with the
+// file, the place and the reason, before anything is built.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.hpp"
+#include "game/foundation/IntVector2.hpp"
+
+class LevelFileError : public std::runtime_error {
+ public:
+  LevelFileError(const std::string& file, const std::string& place, const std::string& reason)
+      : std::runtime_error(file + ": " + (place.empty() ? "" : place + ": ") + reason) {}
+};
+
+struct GameManagerValues {
+  bool CreateLevel = false;
+  bool hideRooms = true;
+  int32_t randomSeed = 2;
+  int32_t playerLifes = 0;
+};
+
+struct MazeValues {
+  IntVector2 size{20, 20};
+  float generationStepDelay = 0.01f;
+  float doorProbability = 0.1f;
+};
+
+struct MazeDoorValues {
+  float hearDistance = 6;
+};
+
+struct RoomSettingsValues {
+  engine::Color floor{0.3f, 0.3f, 0.3f};
+  engine::Color wall{0.5f, 0.5f, 0.5f};
+};
+
+struct LaidOutRoom {
+  std::string id;
+  int32_t settingsIndex = 0;
+  std::vector<IntVector2> cells;  // joining order: north row first, west to east
+};
+
+struct LevelLayout {
+  std::vector<std::string> rows;
+  std::vector<LaidOutRoom> rooms;                        // in file order
+  std::vector<std::pair<IntVector2, IntVector2>> doors;  // neighbouring cells
+  std::vector<int> roomsToHide;                          // indices into rooms
+  // The room index of the cell at [x][z].
+  std::vector<std::vector<int>> roomOf;
+};
+
+struct LevelData {
+  std::string file;
+  std::string name;
+  GameManagerValues gameManager;
+  MazeValues maze;
+  MazeDoorValues door;
+  std::vector<RoomSettingsValues> roomSettings;
+  std::vector<std::string> wallVariants;
+  std::optional<LevelLayout> layout;
+};
+
+// The wall variants the content can build.
+const std::vector<std::string>& KnownWallVariants();
+
+// Raises LevelFileError.
+LevelData ReadLevelFile(const std::string& path);
+LevelData ParseLevel(const std::string& text, const std::string& fileName);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "game/content/LevelFile.hpp"
+
+namespace {
+
+const char* kLaidOut = R"({
+  "name": "test",
+  "components": {"GameManager": {"hideRooms": true, "playerLifes": 3}, "MazeDoor": {"hearDistance": 5}},
+  "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
+  "wallVariants": ["plain", "beam"],
+  "layout": {
+    "rows": ["AAB",
+             "CAB"],
+    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 1}, {"id": "C", "settings": 1}],
+    "doors": [[[1, 1], [2, 1]], [[0, 0], [1, 0]]],
+    "roomsToHide": ["C"]
+  }
+})";
+
+}  // namespace
+
+TEST(LevelFileTest, ReadsALaidOutLevel) {
+  LevelData level = ParseLevel(kLaidOut, "test.json");
+  EXPECT_EQ(level.gameManager.playerLifes, 3);
+  EXPECT_FALSE(level.gameManager.CreateLevel);
+  EXPECT_FLOAT_EQ(level.door.hearDistance, 5);
+  EXPECT_FLOAT_EQ(level.maze.doorProbability, 0.1f);  // the code's default
+  ASSERT_TRUE(level.layout);
+  EXPECT_EQ(level.maze.size, IntVector2(3, 2));
+  const LevelLayout& l = *level.layout;
+  ASSERT_EQ(l.rooms.size(), 3u);
+  // North row first: "AAB" is z = 1.
+  EXPECT_EQ(l.rooms[0].cells, (std::vector<IntVector2>{{0, 1}, {1, 1}, {1, 0}}));
+  EXPECT_EQ(l.rooms[2].cells, (std::vector<IntVector2>{{0, 0}}));
+  EXPECT_EQ(l.roomOf[2][0], 1);
+  EXPECT_EQ(l.roomsToHide, (std::vector<int>{2}));
+  EXPECT_EQ(l.doors.size(), 2u);
+}
+
+TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"{", "bad.json: not valid JSON"},
+      {R"({"components": {"Maze": {"sise": [2, 2]}}})", "bad.json: components.Maze.sise: unknown key"},
+      {R"({"colour": 1})", "bad.json: colour: unknown key"},
+      {R"({"components": {"GameManager": {"CreateLevel": "yes"}}})", "components.GameManager.CreateLevel: expected true or false"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [0, 3]}}})", "components.Maze.size: expected 1 to 256"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"doorProbability": 2}}})", "doorProbability: expected a number from 0 to 1"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}}, "roomSettings": [{"floor": "red"}]})", "roomSettings[0].floor: expected a colour"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}}, "wallVariants": ["glass"]})", "wallVariants[0]: expected one of plain"},
+      {R"({})", "needs a layout"},
+      {R"({"layout": {"rows": ["AB", "A"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}]}})", "layout.rows[1]: has 1 cells; every row needs 2"},
+      {R"({"components": {"Maze": {"size": [3, 2]}}, "layout": {"rows": ["AA", "AA"], "rooms": [{"id": "A", "settings": 0}]}})", "the rows make a maze of 2 x 2 cells, but components.Maze.size is [3, 2]"},
+      {R"({"layout": {"rows": ["AX"], "rooms": [{"id": "A", "settings": 0}]}})", "names room 'X', which layout.rooms does not list"},
+      {R"({"layout": {"rows": ["ABA"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}]}})", "room 'A' is split in two: cell [2, 0]"},
+      {R"({"layout": {"rows": ["AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 3}]}})", "layout.rooms[1].settings: expected a whole number from 0 to 0"},
+      {R"({"layout": {"rows": ["AB", "AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}], "doors": [[[0, 0], [1, 1]]]}})", "layout.doors[0]: cells [0, 0] and [1, 1] are not neighbours"},
+      {R"({"layout": {"rows": ["AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}], "doors": [[[0, 0], [5, 0]]]}})", "cell [5, 0] is outside the maze"},
+      {R"({"layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}], "roomsToHide": ["Q"]}})", "layout.roomsToHide[0]: expected the letter of a room"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}}, "layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}]}})", "cannot also set components.GameManager.CreateLevel"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseLevel(c.text, "bad.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("bad.json: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(LevelFileTest, AMissingFileIsNamed) {
+  EXPECT_THROW(ReadLevelFile("/nonexistent/level.json"), LevelFileError);
+}
