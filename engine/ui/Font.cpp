@@ -1,0 +1,164 @@
+#include "engine/ui/Font.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.hpp"
+
+// The library's functions stay private to this file, so another module may
+// build its own copy without a clash.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstAtlasSize = 512;
+constexpr int kLargestAtlasSize = 4096;
+constexpr int kPadding = 1;
+
+std::atomic<uint64_t> nextFontId{1};
+
+}  // namespace
+
+struct Font::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, lineGap = 0;
+  float ScaleFor(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
+};
+
+Font::Font(std::string name) : name_(std::move(name)), id_(nextFontId++) {
+  atlas_.assign(static_cast<std::size_t>(atlasSize_) * atlasSize_, 0);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Font '" + path + "' could not be opened.");
+    return nullptr;
+  }
+  auto face = std::make_unique<Face>();
+  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+    Log::Error("Font '" + path + "' is not a TrueType font.");
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+  std::shared_ptr<Font> font(new Font(path));
+  font->face_ = std::move(face);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default(FontStyle style) {
+  static std::shared_ptr<Font> fonts[2];
+  int i = style == FontStyle::Bold ? 1 : 0;
+  if (!fonts[i]) {
+    const char* path = i ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                         : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    fonts[i] = Load(path);
+    if (!fonts[i]) fonts[i] = std::shared_ptr<Font>(new Font("box"));
+  }
+  return fonts[i];
+}
+
+float Font::Ascent(float size) const {
+  return face_ ? face_->ascent * face_->ScaleFor(size) : 0.8f * size;
+}
+float Font::Descent(float size) const {
+  return face_ ? face_->descent * face_->ScaleFor(size) : -0.2f * size;
+}
+float Font::LineHeight(float size) const {
+  if (!face_) return size;
+  return (face_->ascent - face_->descent + face_->lineGap) * face_->ScaleFor(size);
+}
+float Font::Advance(uint32_t codepoint, float size) const {
+  if (!face_) return 0.5f * size;
+  int advance = 0, bearing = 0;
+  stbtt_GetCodepointHMetrics(&face_->info, static_cast<int>(codepoint), &advance, &bearing);
+  return advance * face_->ScaleFor(size);
+}
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+  if (!face_) return 0;
+  return stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)) *
+         face_->ScaleFor(size);
+}
+
+void Font::EndFrame() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  glyphs_.clear();
+  std::fill(atlas_.begin(), atlas_.end(), 0);
+  shelfX_ = shelfY_ = kPadding;
+  shelfHeight_ = 0;
+  ++atlasVersion_;
+}
+
+void Font::Grow() {
+  int size = atlasSize_ * 2;
+  std::vector<uint8_t> grown(static_cast<std::size_t>(size) * size, 0);
+  for (int row = 0; row < atlasSize_; ++row) {
+    std::memcpy(&grown[static_cast<std::size_t>(row) * size], &atlas_[static_cast<std::size_t>(row) * atlasSize_],
+                static_cast<std::size_t>(atlasSize_));
+  }
+  atlas_ = std::move(grown);
+  atlasSize_ = size;
+}
+
+// Shelf packing: glyphs go left to right along a row as tall as the
+// tallest on it; a new row starts below when one does not fit.
+bool Font::Place(int w, int h, int& x, int& y) {
+  for (;;) {
+    if (shelfX_ + w + kPadding > atlasSize_) {
+      shelfY_ += shelfHeight_ + kPadding;
+      shelfX_ = kPadding;
+      shelfHeight_ = 0;
+    }
+    if (w + 2 * kPadding <= atlasSize_ && shelfY_ + h + kPadding <= atlasSize_) break;
+    if (atlasSize_ >= kLargestAtlasSize) return false;
+    Grow();
+  }
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + kPadding;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
+const Font::Glyph& Font::Bake(uint32_t codepoint, int pixelSize) {
+  static const Glyph kNothing{};
+  if (!face_ || pixelSize <= 0) return kNothing;
+  uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize & 0xffff);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+  float scale = face_->ScaleFor(static_cast<float>(pixelSize));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&face_->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  Glyph g;
+  g.width = x1 - x0;
+  g.height = y1 - y0;
+  // The box is measured downwards from the baseline.
+  g.left = static_cast<float>(x0);
+  g.bottom = static_cast<float>(-y1);
+  if (g.width > 0 && g.height > 0) {
+    if (!Place(g.width, g.height, g.atlasX, g.atlasY)) {
+      clearPending_ = true;
+      return kNothing;
+    }
+    stbtt_MakeCodepointBitmap(&face_->info, &atlas_[static_cast<std::size_t>(g.atlasY) * atlasSize_ + g.atlasX],
+                              g.width, g.height, atlasSize_, scale, scale, static_cast<int>(codepoint));
+    g.baked = true;
+    ++atlasVersion_;
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/ui/TextLayout.hpp"
+
+#include <algorithm>
+
+#include "engine/ui/Font.hpp"
+
+namespace engine {
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+  constexpr uint32_t kReplacement = 0xFFFD;
+  std::vector<uint32_t> out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (byte < 0x80) {
+      cp = byte;
+    } else if ((byte & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = byte & 0x1F;
+    } else if ((byte & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = byte & 0x0F;
+    } else if ((byte & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = byte & 0x07;
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+namespace {
+
+struct Span {
+  std::size_t begin, end;
+};
+
+class Measurer {
+ public:
+  Measurer(const std::vector<uint32_t>& cps, const Font& font, float size) : cps_(cps), font_(font), size_(size) {}
+  float Width(std::size_t b, std::size_t e) const {
+    float w = 0;
+    for (std::size_t i = b; i < e; ++i) {
+      w += font_.Advance(cps_[i], size_);
+      if (i + 1 < e) w += font_.Kerning(cps_[i], cps_[i + 1], size_);
+    }
+    return w;
+  }
+  float Advance(std::size_t i) const { return font_.Advance(cps_[i], size_); }
+  float Kerning(std::size_t i) const { return font_.Kerning(cps_[i], cps_[i + 1], size_); }
+
+ private:
+  const std::vector<uint32_t>& cps_;
+  const Font& font_;
+  float size_;
+};
+
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+
+// Greedy word wrap of the paragraph [b, e).
+void WrapParagraph(const std::vector<uint32_t>& cps, const Measurer& m, std::size_t b, std::size_t e, float maxWidth,
+                   std::vector<Span>& lines) {
+  std::size_t lineBegin = b;
+  std::size_t lineEnd = b;  // end of the last word taken, spaces excluded
+  std::size_t i = b;
+  while (i < e) {
+    std::size_t wordBegin = i;
+    while (i < e && IsSpace(cps[i])) ++i;  // leading spaces belong to the word
+    while (i < e && !IsSpace(cps[i])) ++i;
+    std::size_t wordEnd = i;
+    bool lineHasWord = lineEnd > lineBegin;
+    if (lineHasWord && m.Width(lineBegin, wordEnd) > maxWidth + 1e-3f) {
+      lines.push_back({lineBegin, lineEnd});
+      lineBegin = wordBegin;
+      while (lineBegin < wordEnd && IsSpace(cps[lineBegin])) ++lineBegin;
+    }
+    lineEnd = wordEnd;
+  }
+  lines.push_back({lineBegin, e});
+}
+
+}  // namespace
+
+TextLayout LayoutText(std::string_view text, const TextSettings& s, const Rect& rect) {
+  TextLayout out;
+  const Font& font = s.font ? *s.font : *Font::Default();
+  std::vector<uint32_t> cps = DecodeUtf8(text);
+  Measurer m(cps, font, s.fontSize);
+
+  std::vector<Span> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= cps.size(); ++i) {
+    if (i < cps.size() && cps[i] != '\n') continue;
+    std::size_t end = (i > start && cps[i - 1] == '\r') ? i - 1 : i;
+    if (s.wrap) {
+      WrapParagraph(cps, m, start, end, rect.width, lines);
+    } else {
+      lines.push_back({start, end});
+    }
+    start = i + 1;
+  }
+
+  float lineHeight = font.LineHeight(s.fontSize) * s.lineSpacing;
+  out.height = lineHeight * static_cast<float>(lines.size());
+  for (const Span& l : lines) out.lineWidths.push_back(m.Width(l.begin, l.end));
+  for (float w : out.lineWidths) out.width = std::max(out.width, w);
+
+  int column = static_cast<int>(s.alignment) % 3;
+  int row = static_cast<int>(s.alignment) / 3;
+  float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + out.height * 0.5f : rect.y + out.height;
+  float ascent = font.Ascent(s.fontSize);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const Span& l = lines[n];
+    float w = out.lineWidths[n];
+    float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;
+    float baseline = top - ascent - lineHeight * static_cast<float>(n);
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      out.glyphs.push_back({cps[i], {x, baseline}});
+      x += m.Advance(i);
+      if (i + 1 < l.end) x += m.Kerning(i);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine
