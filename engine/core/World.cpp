@@ -14,7 +14,7 @@ World::World(WorldOptions options) : options_(options), routines_(clock_) {
 
 World::~World() {
   // Objects go first: their OnDisable / OnDestroy may still use systems.
-  for (auto& s : systems_) s->SceneUnloading();
+  ForEachSystem(&WorldSystem::SceneUnloading);
   std::vector<SceneObject*> roots;
   for (auto& o : objects_) {
     if (o && !o->transform().Parent()) roots.push_back(o.get());
@@ -64,7 +64,7 @@ void World::KeepAcrossLoads(SceneObject& object) {
 }
 
 void World::UnloadScene() {
-  for (auto& s : systems_) s->SceneUnloading();
+  ForEachSystem(&WorldSystem::SceneUnloading);
   std::vector<SceneObject*> roots;
   for (auto& o : objects_) {
     if (o && !o->transform().Parent() && !o->keepAcrossLoads_) roots.push_back(o.get());
@@ -167,7 +167,7 @@ void World::Step() {
   clock_.gameTime += real * clock_.timeScale;
   ++clock_.frameCount;
   RoutineScheduler::current = &routines_;
-  for (auto& s : systems_) s->FrameBegin();
+  ForEachSystem(&WorldSystem::FrameBegin);
 
   // 2. starts
   RunStarts();
@@ -178,26 +178,26 @@ void World::Step() {
     clock_.fixedTime += kStep;
     clock_.inFixedStep = true;
     RunUpdates(&Component::FixedUpdate, "FixedUpdate");
-    for (auto& s : systems_) s->PhysicsStep();
+    ForEachSystem(&WorldSystem::PhysicsStep);
     clock_.inFixedStep = false;
   }
 
   // 4. input
-  for (auto& s : systems_) s->InputStep();
+  ForEachSystem(&WorldSystem::InputStep);
   // 5. updates
   RunUpdates(&Component::Update, "Update");
   // 6. routines
   routines_.ResumeDue();
   // 7. agents
-  for (auto& s : systems_) s->AgentsStep();
+  ForEachSystem(&WorldSystem::AgentsStep);
   // 8. late updates
   RunUpdates(&Component::LateUpdate, "LateUpdate");
   // 9. drawing
-  for (auto& s : systems_) s->Draw();
+  ForEachSystem(&WorldSystem::Draw);
   // 10. end of frame
   routines_.ResumeEndOfFrame();
   ProcessDestroys();
-  for (auto& s : systems_) s->FrameEnd();
+  ForEachSystem(&WorldSystem::FrameEnd);
   Compact();
 }
 
@@ -313,6 +313,16 @@ void World::Compact() {
   needsCompact_ = false;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+}
+
+void World::ForEachSystem(void (WorldSystem::*hook)()) {
+  // A hook may create a system (a scene built in FrameEnd makes the first
+  // audio source), which reallocates the list: walk a copy. The newcomer
+  // joins from the next hook on.
+  std::vector<WorldSystem*> snapshot;
+  snapshot.reserve(systems_.size());
+  for (auto& s : systems_) snapshot.push_back(s.get());
+  for (WorldSystem* s : snapshot) (s->*hook)();
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) {

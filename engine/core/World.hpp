@@ -143,6 +143,7 @@ class World {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   void AddSystem(std::unique_ptr<WorldSystem> system);
+  void ForEachSystem(void (WorldSystem::*hook)());
   void LogCallbackError(const Component& c, const char* callback, const char* what);
 
   // Lifecycle, called by SceneObject and Component.

@@ -196,3 +196,39 @@ TEST(AudioClipTest, LengthFollowsFromTheSamplesAndABadRateIsRefused) {
   EXPECT_FALSE(AudioClip::Make("silent", 2.0f)->HasSamples());
   EXPECT_THROW(AudioClip::FromSamples("bad", {0.0f}, 0), InvalidOperation);
 }
+
+namespace {
+
+// Stands for the scene loader: builds objects inside a system's hook.
+class Spawner : public WorldSystem {
+ public:
+  explicit Spawner(World& world) : WorldSystem(world) {}
+  void FrameEnd() override {
+    if (spawned) return;
+    spawned = true;
+    AudioSource& s = world().CreateObject("loaded").AddComponent<AudioSource>();
+    s.clip = AudioClip::Make("loaded", 1.0f);
+    s.Play();
+  }
+  bool spawned = false;
+};
+
+class Idle : public WorldSystem {
+ public:
+  explicit Idle(World& world) : WorldSystem(world) {}
+};
+
+}  // namespace
+
+TEST(AudioSystemTest, SourceMadeInsideAnotherSystemsHookJoinsTheModel) {
+  AudioListener::SetPause(false);
+  World world{WorldOptions{kFrame}};
+  world.GetSystem<Spawner>();
+  world.GetSystem<Idle>();  // a hook still to run after the spawner's
+  world.Step();  // the audio system is created while the hooks run
+  world.Step();
+  AudioSystem* audio = world.FindSystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_EQ(audio->Sources().size(), 1u);
+  EXPECT_NEAR(audio->Sources()[0]->time(), 0.1, 1e-5);
+}
