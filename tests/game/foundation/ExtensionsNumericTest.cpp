@@ -79,11 +79,19 @@ TEST(ExtensionsNumericTest, RoundEulerAnglesSnapsTheWorldRotation) {
   auto& parent = world.CreateObject("parent");
   parent.transform().SetEulerAngles({0, 30, 0});
   auto& child = world.CreateObject("child", &parent.transform());
-  for (engine::Transform* t : {&parent.transform(), &child.transform()}) {
-    SCOPED_TRACE(t->sceneObject().Name());
-    t->SetEulerAngles({44, 46, 135});
-    Extensions::RoundEulerAngles(*t);
-    EXPECT_NEAR(math::Angle(t->Rotation(), math::Euler(0, 90, 180)), 0.0f, 1e-3);
+  struct Case {
+    Vec3 in, out;
+  };
+  // (10, 45, 45) reads back as 45.0000038° from its float rotation; it is
+  // still a tie and goes to the even multiple.
+  const Case cases[] = {{{44, 46, 135}, {0, 90, 180}}, {{10, 45, 45}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    for (engine::Transform* t : {&parent.transform(), &child.transform()}) {
+      SCOPED_TRACE(testing::Message() << t->sceneObject().Name() << " " << c.in.x << " " << c.in.y);
+      t->SetEulerAngles(c.in);
+      Extensions::RoundEulerAngles(*t);
+      EXPECT_NEAR(math::Angle(t->Rotation(), math::Euler(c.out)), 0.0f, 1e-3);
+    }
   }
 }
 
