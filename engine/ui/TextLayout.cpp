@@ -31,15 +31,17 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    bool ok = i + extra < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (next & 0x3F);
+    // A cut-short sequence reads as one replacement, continuation bytes
+    // and all.
+    int taken = 0;
+    while (taken < extra && i + 1 + taken < text.size() &&
+           (static_cast<unsigned char>(text[i + 1 + taken]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + 1 + taken]) & 0x3F);
+      ++taken;
     }
-    if (!ok) {
+    if (taken < extra) {
       out.push_back(kReplacement);
-      ++i;
+      i += 1 + taken;
       continue;
     }
     out.push_back(cp);
