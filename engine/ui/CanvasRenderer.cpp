@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Font.hpp"
 
@@ -85,6 +86,12 @@ bool CanvasRenderer::Attach(UISystem& ui, std::shared_ptr<CanvasRenderer>& out) 
 }
 
 bool CanvasRenderer::EnsureDevice() {
+  if (generation_ != GraphicsDevice::Generation()) {
+    // A new context: the old names mean nothing in it.
+    generation_ = GraphicsDevice::Generation();
+    deviceReady_ = deviceFailed_ = false;
+    atlases_.clear();
+  }
   if (deviceReady_) return true;
   if (deviceFailed_) return false;
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);

@@ -4,9 +4,10 @@
 // no depth test. Pictures come from the sprites' textures; text from the
 // fonts' glyph atlases (single-channel GL_R8 textures).
 //
-// It owns its GL objects, made on the first draw with the context current.
-// They are not freed on destruction: the runtime drops the context with the
-// window, after the systems are gone.
+// It owns its GL objects, made on the first draw with the context current
+// and made again when the graphics device was attached anew. They are not
+// freed on destruction: the context goes with the window, after the
+// systems are gone.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -42,6 +43,7 @@ class CanvasRenderer {
   UISystem& ui_;
   std::vector<GraphicItem> items_;
   CanvasMesh mesh_;
+  uint64_t generation_ = 0;  // GraphicsDevice generation of the GL objects
   bool deviceReady_ = false;
   bool deviceFailed_ = false;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
