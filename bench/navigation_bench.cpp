@@ -1,0 +1,59 @@
+// Navigation mesh build and path queries on maze-like grids of N x N cells:
+// a floor box per cell and thin walls on the closed sides of a random
+// spanning-tree maze.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "engine/navigation/NavMeshData.hpp"
+#include "tests/engine/navigation/MazeGeometry.hpp"
+
+namespace {
+
+void BM_NavMeshBuild(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::NavMeshGeometry geometry = mazetest::MazeToGeometry(mazetest::GenerateMaze(n, 7));
+  engine::NavMeshBuildSettings settings;
+  int polygons = 0, tiles = 0;
+  for (auto _ : state) {
+    auto mesh = engine::NavMeshData::Build(geometry, settings);
+    polygons = mesh->PolygonCount();
+    tiles = mesh->TileCount();
+    benchmark::DoNotOptimize(mesh);
+  }
+  state.counters["triangles"] = geometry.TriangleCount();
+  state.counters["tiles"] = tiles;
+  state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_NavMeshBuild)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// Paths between random cell centres; in a spanning-tree maze most of them
+// wind through a good part of it.
+void BM_PathQuery(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::NavMeshGeometry geometry = mazetest::MazeToGeometry(mazetest::GenerateMaze(n, 7));
+  auto mesh = engine::NavMeshData::Build(geometry, engine::NavMeshBuildSettings{});
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> cell(0, n - 1);
+  std::vector<std::pair<engine::Vec3, engine::Vec3>> pairs;
+  for (int i = 0; i < 256; ++i) {
+    pairs.push_back({mazetest::Maze::CellCenter(cell(rng), cell(rng)),
+                     mazetest::Maze::CellCenter(cell(rng), cell(rng))});
+  }
+  engine::NavMeshPath path;
+  size_t i = 0, corners = 0, complete = 0, done = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[i++ % pairs.size()];
+    mesh->CalculatePath(from, to, -1, path);
+    corners += path.corners.size();
+    complete += path.status == engine::NavMeshPathStatus::PathComplete;
+    ++done;
+  }
+  state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(done);
+  state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(done);
+}
+BENCHMARK(BM_PathQuery)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
