@@ -7,6 +7,11 @@
 
 namespace engine {
 
+ScreenPlane ScreenPlane::Of(const Transform& t) {
+  const Mat4& m = t.LocalToWorld();
+  return {Vec2(m[3]), Vec2(m[0]), Vec2(m[1])};
+}
+
 void CanvasMesh::Clear() {
   vertices_.clear();
   indices_.clear();

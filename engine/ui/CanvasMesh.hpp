@@ -17,7 +17,16 @@ namespace engine {
 
 class Font;
 class Texture;
+class Transform;
 struct GraphicItem;
+
+// An element's local plane as it lands on the screen: local (x, y) to
+// screen pixels, depth dropped. Cheaper than a full matrix per vertex.
+struct ScreenPlane {
+  Vec2 origin{0, 0}, xAxis{1, 0}, yAxis{0, 1};
+  static ScreenPlane Of(const Transform& t);
+  Vec2 operator()(float x, float y) const { return origin + xAxis * x + yAxis * y; }
+};
 
 struct CanvasVertex {
   Vec2 position{0, 0};

@@ -82,14 +82,23 @@ float Font::LineHeight(float size) const {
 }
 float Font::Advance(uint32_t codepoint, float size) const {
   if (!face_) return 0.5f * size;
-  int advance = 0, bearing = 0;
-  stbtt_GetCodepointHMetrics(&face_->info, static_cast<int>(codepoint), &advance, &bearing);
-  return advance * face_->ScaleFor(size);
+  auto it = advances_.find(codepoint);
+  if (it == advances_.end()) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&face_->info, static_cast<int>(codepoint), &advance, &bearing);
+    it = advances_.emplace(codepoint, advance).first;
+  }
+  return static_cast<float>(it->second) * face_->ScaleFor(size);
 }
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
   if (!face_) return 0;
-  return stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right)) *
-         face_->ScaleFor(size);
+  uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+  auto it = kerning_.find(key);
+  if (it == kerning_.end()) {
+    int k = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right));
+    it = kerning_.emplace(key, k).first;
+  }
+  return static_cast<float>(it->second) * face_->ScaleFor(size);
 }
 
 void Font::EndFrame() {

@@ -76,6 +76,9 @@ class Font {
   std::unique_ptr<Face> face_;
   uint64_t id_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  // Font units, looked up once: the outline tables are slow to search.
+  mutable std::unordered_map<uint32_t, int> advances_;
+  mutable std::unordered_map<uint64_t, int> kerning_;
   int atlasSize_ = 512;
   std::vector<uint8_t> atlas_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

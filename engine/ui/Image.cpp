@@ -56,15 +56,14 @@ void Image::BuildMesh(CanvasMesh& mesh, Color tint, Vec2 offset) const {
   Rect r = rt->rect();
   r.x += offset.x;
   r.y += offset.y;
-  const Transform& t = transform();
+  const ScreenPlane plane = ScreenPlane::Of(transform());
   Vec4 uvRect = sprite ? sprite->uvRect : Vec4{0, 0, 1, 1};
   mesh.UseTexture(sprite ? sprite->texture.get() : nullptr);
 
   // (fx, fy) are fractions of the rectangle, from its bottom-left corner.
   auto vertex = [&](Vec2 f) {
-    Vec3 p = t.TransformPoint({r.x + f.x * r.width, r.y + f.y * r.height, 0});
     Vec2 uv{uvRect.x + f.x * uvRect.z, uvRect.y + f.y * uvRect.w};
-    return CanvasVertex{{p.x, p.y}, uv, tint};
+    return CanvasVertex{plane(r.x + f.x * r.width, r.y + f.y * r.height), uv, tint};
   };
   auto quad = [&](Vec2 lo, Vec2 hi) {
     mesh.AddQuad(vertex(lo), vertex({lo.x, hi.y}), vertex(hi), vertex({hi.x, lo.y}));

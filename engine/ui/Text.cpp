@@ -50,6 +50,7 @@ void Text::BuildMesh(CanvasMesh& mesh, Color tint, Vec2 offset) const {
   float unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(pixelSize);
 
   TextLayout layout = Layout();
+  const ScreenPlane at = ScreenPlane::Of(t);
   mesh.UseFontAtlas(&f);
   for (const PlacedGlyph& pg : layout.glyphs) {
     const Font::Glyph& g = f.Bake(pg.codepoint, pixelSize);
@@ -58,10 +59,6 @@ void Text::BuildMesh(CanvasMesh& mesh, Color tint, Vec2 offset) const {
     float y0 = pg.pen.y + offset.y + g.bottom * unitsPerPixel;
     float x1 = x0 + static_cast<float>(g.width) * unitsPerPixel;
     float y1 = y0 + static_cast<float>(g.height) * unitsPerPixel;
-    auto at = [&](float x, float y) {
-      Vec3 p = t.TransformPoint({x, y, 0});
-      return Vec2(p.x, p.y);
-    };
     // Atlas rows run downwards: the glyph's top is its first row.
     float u0 = static_cast<float>(g.atlasX), u1 = static_cast<float>(g.atlasX + g.width);
     float vTop = static_cast<float>(g.atlasY), vBottom = static_cast<float>(g.atlasY + g.height);

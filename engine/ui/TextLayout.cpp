@@ -56,24 +56,27 @@ struct Span {
   std::size_t begin, end;
 };
 
+// Pen positions along the whole text, so the width of any run is a
+// difference: x[i] is where character i starts if the text were one line.
 class Measurer {
  public:
-  Measurer(const std::vector<uint32_t>& cps, const Font& font, float size) : cps_(cps), font_(font), size_(size) {}
-  float Width(std::size_t b, std::size_t e) const {
-    float w = 0;
-    for (std::size_t i = b; i < e; ++i) {
-      w += font_.Advance(cps_[i], size_);
-      if (i + 1 < e) w += font_.Kerning(cps_[i], cps_[i + 1], size_);
+  Measurer(const std::vector<uint32_t>& cps, const Font& font, float size)
+      : x_(cps.size() + 1, 0.0f), kernAfter_(cps.size(), 0.0f) {
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      if (i + 1 < cps.size()) kernAfter_[i] = font.Kerning(cps[i], cps[i + 1], size);
+      x_[i + 1] = x_[i] + font.Advance(cps[i], size) + kernAfter_[i];
     }
-    return w;
   }
-  float Advance(std::size_t i) const { return font_.Advance(cps_[i], size_); }
-  float Kerning(std::size_t i) const { return font_.Kerning(cps_[i], cps_[i + 1], size_); }
+  // Width of [b, e): the kerning with the character after it not counted.
+  float Width(std::size_t b, std::size_t e) const {
+    if (e <= b) return 0;
+    return x_[e] - x_[b] - kernAfter_[e - 1];
+  }
+  float Start(std::size_t i) const { return x_[i]; }
 
  private:
-  const std::vector<uint32_t>& cps_;
-  const Font& font_;
-  float size_;
+  std::vector<float> x_;
+  std::vector<float> kernAfter_;
 };
 
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
@@ -136,9 +139,7 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s, const Rect& 
     float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;
     float baseline = top - ascent - lineHeight * static_cast<float>(n);
     for (std::size_t i = l.begin; i < l.end; ++i) {
-      out.glyphs.push_back({cps[i], {x, baseline}});
-      x += m.Advance(i);
-      if (i + 1 < l.end) x += m.Kerning(i);
+      out.glyphs.push_back({cps[i], {x + m.Start(i) - m.Start(l.begin), baseline}});
     }
   }
   return out;
