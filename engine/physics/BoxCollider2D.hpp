@@ -10,7 +10,7 @@ class BoxCollider2D : public Collider2D {
   Vec2 size{1, 1};
 
  protected:
-  void WorldPolygon(Vec2 (&corners)[4], int& count) const override;
+  void WorldBox(Vec2& center, Vec2& halfSize, float& angleRadians) const override;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // or a parent, or, without one, on a static body of its own that follows the
 // transform. Its layer is its object's. It takes part while enabled and its
 // object is active.
+#include <cstdint>
+
 #include "engine/core/Component.hpp"
 #include "engine/math/Bounds.hpp"
 
@@ -34,14 +36,19 @@ class Collider2D : public Component {
   void OnDisable() final;
 
  protected:
-  // The shape's corners in world x-y, counter-clockwise; empty when the
-  // shape has no area.
-  virtual void WorldPolygon(Vec2 (&corners)[4], int& count) const = 0;
+  // The shape as a box in the world x-y plane: centre, half size, angle.
+  virtual void WorldBox(Vec2& center, Vec2& halfSize, float& angleRadians) const = 0;
 
  private:
-  b2Fixture* fixture_ = nullptr;
-  Rigidbody2D* body_ = nullptr;  // the body the fixture is on; null when static
-  b2Body* ownBody_ = nullptr;    // the static body of a collider without a rigidbody
+  b2Fixture* fixture_ = nullptr;  // none while the shape has no area
+  Rigidbody2D* body_ = nullptr;   // the body it is attached to; null when static
+  b2Body* ownBody_ = nullptr;     // the static body of a collider without a rigidbody
+  bool attached_ = false;
+  uint64_t order_ = 0;            // order of enabling, for ties between hits
+  // The fixture's box in its body's frame, as last built.
+  Vec2 localCenter_{0, 0};
+  Vec2 localHalf_{0, 0};
+  float localAngle_ = 0;
   friend class PhysicsWorld2D;
 };
 

@@ -27,8 +27,13 @@ struct ColliderShape {
   Vec3 AxisDirection() const;
   // A capsule's two sphere centres (the segment its surface is around).
   void CapsuleSegment(Vec3& a, Vec3& b) const;
-  // True when the point lies inside the solid or on its surface.
-  bool Contains(Vec3 point) const;
+  // True when the point lies inside the solid, or within `tolerance` of it
+  // (a negative tolerance asks for strictly inside).
+  bool Contains(Vec3 point, float tolerance = 1e-5f) const;
+  // Where a ray from `origin` along unit `dir` first enters the solid within
+  // `maxDistance`: the distance along the ray and the outward normal there.
+  // False when it misses, and when it starts inside.
+  bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) const;
 };
 
 }  // namespace engine

@@ -68,8 +68,11 @@ class PhysicsWorld : public WorldSystem {
   // ---- world hooks
   void PhysicsStep() override;
 
- private:
+  // The Bullet side (internal/PhysicsWorldImpl.hpp), for the runtime's own
+  // physics code only.
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 
   void Add(Collider& collider);

@@ -5,7 +5,8 @@
 //
 // Casts see triggers too, and a cast that starts inside or overlapping a
 // collider hits it at distance 0 (the game's blocking tests rely on it).
-// Only colliders whose layer is in the mask count.
+// Only colliders whose layer is in the mask count. A box cast stops up to
+// 0.005 short of contact (Box2D's tolerance).
 #include <memory>
 
 #include "engine/core/WorldSystem.hpp"
@@ -46,6 +47,8 @@ class PhysicsWorld2D : public WorldSystem {
   std::unique_ptr<Impl> impl_;
 
   void Sync();
+  void RefreshFixture(Collider2D& collider);
+  void ApplyMass(Rigidbody2D& body);
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
   void AddCollider(Collider2D& collider);
