@@ -250,6 +250,8 @@ void World::DestroyComponentNow(Component& c) {
   c.MarkDead();
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  // A component disabled before its first frame still waits for Start.
+  std::erase(pendingStart_, &c);
   auto& list = c.owner_->components_;
   for (auto li = list.begin(); li != list.end(); ++li) {
     if (li->get() == &c) {
@@ -282,6 +284,7 @@ void World::DestroyObjectNow(SceneObject& object) {
       routines_.StopAll(*c);
       auto it = std::find(components_.begin(), components_.end(), c.get());
       if (it != components_.end()) *it = nullptr;
+      std::erase(pendingStart_, c.get());
     }
   }
   if (Transform* parent = object.transform().Parent()) {
