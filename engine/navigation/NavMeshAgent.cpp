@@ -121,6 +121,7 @@ bool NavMeshAgent::EnsurePlaced() {
 
 void NavMeshAgent::Plan() {
   hasPath_ = false;
+  atEnd_ = false;
   path_.ClearCorners();
   if (!onMesh_ || !hasDestination_) return;
   dtNavMeshQuery* query = mesh_->DetourQuery();
@@ -218,7 +219,10 @@ void NavMeshAgent::Move(float dt) {
   Vec3 desired{0, 0, 0};
   const float remaining = remainingDistance();
   const float toStop = remaining - stoppingDistance;
-  const bool arrived = hasPath_ && toStop <= 1e-4f;
+  // Once at the end the agent stays done: without braking it coasts past
+  // and stands there rather than swinging back and forth.
+  if (hasPath_ && toStop <= 1e-4f) atEnd_ = true;
+  const bool arrived = hasPath_ && atEnd_;
   if (hasPath_ && !isStopped && !arrived && path_.corners.size() >= 2) {
     Vec3 dir = path_.corners[1] - position_;
     Vec3 flat{dir.x, 0, dir.z};
@@ -227,9 +231,10 @@ void NavMeshAgent::Move(float dt) {
     if (len > 1e-6f) {
       float want = speed;
       if (autoBraking) {
-        // The speed from which `acceleration` stops the agent on the spot,
-        // and no farther than the spot within this step.
-        want = std::min(want, std::sqrt(2.0f * acceleration * toStop));
+        // The fastest speed from which `acceleration` still stops the agent
+        // at the stopping point after this step's move: v^2 = 2a (d - v dt).
+        const float adt = acceleration * dt;
+        if (adt > 0) want = std::min(want, adt * (std::sqrt(1.0f + 2.0f * toStop / (adt * dt)) - 1.0f));
         want = std::min(want, toStop / dt);
       }
       desired = dir / len * std::max(want, 0.0f);
@@ -240,6 +245,10 @@ void NavMeshAgent::Move(float dt) {
   if (arrived && autoBraking && math::Length(velocity_) <= 2.0f * acceleration * dt)
     velocity_ = Vec3{0, 0, 0};
   velocity_ = math::MoveTowards(velocity_, desired, acceleration * dt);
+  // This move reaches the stopping point (or passes it, without braking).
+  if (hasPath_ && !atEnd_ && !isStopped && path_.corners.size() == 2 &&
+      math::Length(velocity_) * dt >= toStop - 1e-4f)
+    atEnd_ = true;
 
   if (math::SqrLength(velocity_) > 0) {
     const Vec3 wanted = position_ + velocity_ * dt;

@@ -32,7 +32,7 @@ class NavMeshAgent : public MovingBody {
   float stoppingDistance = 0;  // stops this far (along the path) from the end
   float radius = 0.15f;        // the mesh is built for its surface's agent size;
   float height = 1.0f;         //   these describe the agent to other code
-  bool autoBraking = true;     // slow down so as to stop at the end, not overshoot it
+  bool autoBraking = true;     // slow down to stop at the end; without, coast past it
   bool updateRotation = true;  // turn the object to face where it moves
   bool isStopped = false;      // brake and stand, keeping the path
   int areaMask = NavMeshAreas::AllAreas;
@@ -87,6 +87,7 @@ class NavMeshAgent : public MovingBody {
   bool onMesh_ = false;
   bool hasDestination_ = false;
   bool hasPath_ = false;
+  bool atEnd_ = false;  // reached the stopping point of this path
   Vec3 position_{0, 0, 0};     // on the mesh
   Vec3 lastWritten_{0, 0, 0};  // what the agent last gave its transform
   Vec3 velocity_{0, 0, 0};
