@@ -4,10 +4,20 @@
 #include <iostream>
 #include <memory>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/content/LevelFile.hpp"
+#include "game/content/LevelScenes.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/maze/MazeDump.hpp"
 
 namespace app {
 namespace {
@@ -41,6 +51,31 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
   }
 }
 
+// The level files: MAZE_LEVELS_DIR, else levels/ beside the build folder
+// holding the program, else levels/ in the current folder.
+std::filesystem::path LevelsDir() {
+  if (const char* env = std::getenv("MAZE_LEVELS_DIR"); env && *env) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path().parent_path() / "levels";
+    if (std::filesystem::is_directory(beside)) return beside;
+  }
+  return "levels";
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  // Written beside and renamed, so a reader never sees half a file.
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text) || !out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -60,12 +95,54 @@ int Run(const Options& options) {
     return 0;
   }
 
+  // Every level file is read, and refused when malformed, before anything
+  // is built.
+  LevelData generated, laidOut;
+  try {
+    std::filesystem::path dir = LevelsDir();
+    generated = ReadLevelFile((dir / "generated.json").string());
+    laidOut = ReadLevelFile((dir / "cellar.json").string());
+    if (!options.levelFile.empty()) {
+      LevelData custom = ReadLevelFile(options.levelFile);
+      (custom.layout ? laidOut : generated) = std::move(custom);
+    }
+  } catch (const LevelFileError& e) {
+    std::fprintf(stderr, "maze-escape: %s\n", e.what());
+    return 2;
+  }
+  RegisterLevelScenes(generated, laidOut);
+  GameManager::mazeSeedOverride = options.mazeSeed;
+
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
 
   // Headless runs use a fixed frame time so that a run can be repeated.
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
   engine::World world(engine::WorldOptions{frameTime});
   auto& scenes = world.GetSystem<engine::SceneManager>();
+
+  // A window unless headless. A screenshot draws even then, offscreen; a
+  // headless run has no use for the frames before it, so the drawing starts
+  // one frame ahead of the picture.
+  engine::PlatformOptions po;
+  const bool offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
+  po.headless = options.headless || offscreenShot;
+  std::unique_ptr<engine::Platform> platform = std::make_unique<engine::Platform>(po);
+  auto startDrawing = [&]() -> bool {
+    engine::PlatformOptions draw = po;
+    draw.headless = false;
+    draw.offscreen = true;
+    platform.reset();
+    platform = std::make_unique<engine::Platform>(draw);
+    if (!platform->CanDraw()) {
+      std::fprintf(stderr, "maze-escape: cannot draw, so no screenshot can be taken\n");
+      return false;
+    }
+    world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+    return true;
+  };
+  if (platform->CanDraw()) world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  // In a window the frame time is measured, unless the command line fixes it.
+  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world.SetFixedFrameTime(0);
 
   int first = options.scene.value_or(engine::SceneManager::IsRegistered(0) ? 0 : 1);
   if (engine::SceneManager::IsRegistered(first)) {
@@ -75,12 +152,35 @@ int Run(const Options& options) {
     return 2;
   }
 
+  bool dumped = options.dumpMaze.empty();
   int64_t frames = options.frames.value_or(-1);
-  for (int64_t i = 0; frames < 0 || i < frames; ++i) {
+  int64_t shotFrame = options.atFrame.value_or(frames);
+  bool shot = options.screenshot.empty();
+  for (int64_t i = 1; frames < 0 || i <= frames; ++i) {
+    if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !startDrawing()) return 1;
+    if (!platform->PumpEvents(world)) break;
     world.Step();
+    if (!dumped && Maze::instance && Maze::instance->isComplete) {
+      int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
+      if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
+        std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
+        return 1;
+      }
+      dumped = true;
+    }
+    if (!shot && (i == shotFrame || (shotFrame < 0 && world.QuitRequested()))) {
+      if (!world.GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
+        return 1;
+      }
+      shot = true;
+    }
+    platform->Present();
     if (world.QuitRequested()) break;
   }
-  return 0;
+  if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
+  if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
+  return dumped && shot ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// The layers of the level's colliders.
+#include "engine/physics/LayerMask.hpp"
+
+namespace layers {
+inline constexpr int Default = 0;
+inline constexpr int IgnoreRaycast = engine::kIgnoreRaycastLayer;  // trigger volumes
+inline constexpr int Ground = 8;      // floors: the cell under a position
+inline constexpr int Walls = 9;       // walls and door frames
+inline constexpr int DoorLeaves = 10; // kept out of the navigation mesh
+inline constexpr int Player = 11;
+inline constexpr int Enemy = 12;
+}  // namespace layers

@@ -1,0 +1,59 @@
+#include "game/content/Sounds.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace sounds {
+namespace {
+
+constexpr int kRate = 22050;
+
+// A creak: a low tone whose pitch wavers, with a rough edge of noise,
+// fading in and out.
+engine::ClipRef Creak(const char* name, float seconds, float baseHz, float sweep, uint32_t seed) {
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  uint32_t noise = seed;
+  double phase = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double f = baseHz + sweep * t / seconds + 12.0 * std::sin(t * 37.0);
+    phase += 2.0 * 3.14159265358979 * f / kRate;
+    noise = noise * 1664525u + 1013904223u;
+    double n = (static_cast<double>(noise >> 8) / 16777216.0) * 2.0 - 1.0;
+    double envelope = std::sin(3.14159265358979 * t / seconds);
+    double v = (0.6 * std::sin(phase) + 0.3 * std::sin(phase * 2.01) + 0.15 * n) * envelope;
+    s[i] = static_cast<float>(v * 0.5);
+  }
+  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+}
+
+// A thud: a short falling tone with a knock of noise at the start.
+engine::ClipRef Thud(const char* name, float seconds, uint32_t seed) {
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  uint32_t noise = seed;
+  double phase = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    phase += 2.0 * 3.14159265358979 * (90.0 - 40.0 * t / seconds) / kRate;
+    noise = noise * 1664525u + 1013904223u;
+    double n = (static_cast<double>(noise >> 8) / 16777216.0) * 2.0 - 1.0;
+    double v = std::sin(phase) * std::exp(-t * 9.0) + n * std::exp(-t * 60.0) * 0.5;
+    s[i] = static_cast<float>(v * 0.7);
+  }
+  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+}
+
+}  // namespace
+
+engine::ClipRef DoorOpen() {
+  static const engine::ClipRef clip = Creak("door open", 0.7f, 180.0f, 140.0f, 7);
+  return clip;
+}
+
+engine::ClipRef DoorClose() {
+  static const engine::ClipRef clip = Thud("door close", 0.35f, 11);
+  return clip;
+}
+
+}  // namespace sounds

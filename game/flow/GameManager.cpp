@@ -1,0 +1,110 @@
+#include "game/flow/GameManager.hpp"
+
+#include <string>
+
+#include "engine/audio/AudioListener.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "game/maze/Maze.hpp"
+
+int32_t AdCheatDetection::reloadCount = 0;
+GameManager* GameManager::instance = nullptr;
+std::optional<int32_t> GameManager::mazeSeedOverride;
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+  if (CreateLevel) {
+    // Drawn before the generator is seeded, so every run grows a new maze.
+    int32_t seed = engine::Random::Shared().Range(-999999999, 999999999);
+    randomSeed = mazeSeedOverride.value_or(seed);
+    engine::Log::Info(std::to_string(randomSeed));
+    CreateMaze(randomSeed);
+  }
+  engine::Time::SetTimeScale(1);
+  engine::AudioListener::SetPause(false);
+  if (hideRooms) HideRooms();
+}
+
+void GameManager::Update() {
+  gameTime_ += engine::Time::DeltaTime();
+  if (engine::Input::GetKeyDown(engine::Key::Space)) ReloadScene();
+}
+
+void GameManager::CreateMaze(int32_t seed) {
+  engine::Random::Shared().Seed(seed);
+  StartRoutine(BeginGame());
+}
+
+engine::Routine GameManager::BeginGame() {
+  mazeInstance = engine::Instantiate(mazeTemplate);
+  co_await StartRoutine(mazeInstance->Generate());
+}
+
+void GameManager::HideRooms() {
+  for (auto& r : roomsToHide) r->Hide(false);
+}
+
+void GameManager::DrawHUD(bool value) {
+  engine::CanvasGroup& hud = *HUD;
+  hud.alpha = value ? 1.0f : 0.0f;
+  hud.interactable = value;
+  hud.blocksRaycasts = value;
+}
+
+void GameManager::Respawn() { StartRoutine(ResetGame()); }
+
+engine::Routine GameManager::ResetGame() {
+  co_await engine::Seconds(0.1f);
+  DrawHUD(true);
+  co_await engine::NextFrame();
+}
+
+void GameManager::GameOver() {
+  DrawHUD(false);
+  if (playerLifes_ <= 0) {
+    jumpScareFinal->SetActive(true);
+    return;
+  }
+  jumpScare->SetActive(true);
+  --playerLifes_;
+}
+
+void GameManager::EndGame() {
+  enemy->SetActive(false);
+  DrawHUD(false);
+  endGameScreen->SetActive(true);
+  fallCamera->SetActive(true);
+}
+
+void GameManager::PauseGame() {
+  isPaused_ = !isPaused_;
+  engine::Time::SetTimeScale(isPaused_ ? 0.0001f : 1.0f);
+  pauseScreen->SetActive(isPaused_);
+}
+
+void GameManager::RestartGame() { ReloadScene(); }
+
+void GameManager::LoadScene(int buildIndex) {
+  fadeIn->SetActive(true);
+  world().GetSystem<engine::SceneManager>().LoadScene(buildIndex);
+}
+
+void GameManager::ReloadScene() { LoadScene(world().GetSystem<engine::SceneManager>().ActiveSceneIndex()); }
+
+void GameManager::MainMenu() { LoadScene(0); }
+
+void GameManager::QuitGame() { engine::Application::Quit(); }
+
+void GameManager::IncrementReloads() { ++AdCheatDetection::reloadCount; }
+
+void GameManager::IncrementsReset() { AdCheatDetection::reloadCount = 0; }

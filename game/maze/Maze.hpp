@@ -1,0 +1,65 @@
+#pragma once
+// The maze: a grid of cells grown step by step from the shared random
+// generator into a spanning tree of passages and doors, with rooms of one
+// settings entry separated by walls.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/routines/Routine.hpp"
+#include "game/foundation/IntVector2.hpp"
+#include "game/maze/MazeCell.hpp"
+#include "game/maze/MazeCellEdge.hpp"
+#include "game/maze/MazeDoor.hpp"
+#include "game/maze/MazeRoom.hpp"
+#include "game/maze/MazeRoomSettings.hpp"
+
+namespace engine {
+class NavMeshSurface;
+}
+
+class Maze : public engine::Component {
+ public:
+  static Maze* instance;
+
+  IntVector2 size{0, 0};
+  engine::Template<MazeCell> cellTemplate;
+  float generationStepDelay = 0;
+  engine::Template<MazePassage> passageTemplate;
+  engine::Template<MazeDoor> doorTemplate;
+  float doorProbability = 0;
+  std::vector<engine::Template<MazeWall>> wallTemplates;
+  std::vector<MazeRoomSettings> roomSettings;
+  // [x][z]; a slot is empty until its cell exists.
+  std::vector<std::vector<engine::Ref<MazeCell>>> cells;
+  std::vector<engine::Ref<MazeRoom>> rooms;
+  std::vector<engine::Ref<engine::NavMeshSurface>> surfaces;
+  engine::Template<MazeRoom> roomTemplate;
+  // True once generation has ended, or from the start for a laid-out maze.
+  bool isComplete = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Builds the whole maze, one step per `generationStepDelay`, then the
+  // navigation meshes of the surfaces under the maze.
+  engine::Routine Generate();
+
+  IntVector2 RandomCoordinates() const;
+  bool ContainsCoordinates(IntVector2 c) const;
+  MazeCell* GetCell(IntVector2 c) const;
+  std::vector<MazeRoom*> GetRooms() const;
+
+  // One step each; public so that a benchmark or tool can grow a maze
+  // without waiting.
+  void DoFirstGenerationStep(std::vector<MazeCell*>& activeCells);
+  void DoNextGenerationStep(std::vector<MazeCell*>& activeCells);
+  void BuildNavigation();
+
+ private:
+  MazeCell& CreateCell(IntVector2 coordinates);
+  MazeRoom& CreateRoom(int32_t indexToExclude);
+  void CreatePassage(MazeCell& cell, MazeCell& otherCell, MazeDirection direction);
+  void CreatePassageInSameRoom(MazeCell& cell, MazeCell& otherCell, MazeDirection direction);
+  void CreateWall(MazeCell& cell, MazeCell* otherCell, MazeDirection direction);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A door between two rooms: a passage whose leaf swings on `hinge`. The two
+// halves of a pair (one per cell) open, close and block together; the second
+// half is mirrored.
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Math.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/foundation/SFX.hpp"
+#include "game/maze/MazeCellEdge.hpp"
+
+class MazeDoor : public MazePassage {
+ public:
+  // The open leaf's local rotation: -90 degrees about up, +90 when mirrored.
+  static const engine::Quat normalRotation;
+  static const engine::Quat mirroredRotation;
+
+  engine::Ref<engine::Transform> center;  // where the door's sound starts
+  float hearDistance = 6;
+  engine::Ref<engine::Collider> colider;  // the leaf's blocking collider
+  engine::Ref<engine::Transform> hinge;
+  SFX openSFX;
+  SFX closeSFX;
+  engine::Ref<engine::AudioSource> source;
+  float doorVolume = 0;
+  bool isMirrored = false;
+  engine::Ref<engine::Transform> tform;
+  float playerAngle = 0;
+
+  void Awake() override;
+
+  // The hinge at rest (identity, within a dot product of 0.999999).
+  bool IsClosed() const;
+  // The base placement; the second half of a pair mirrors its hinge; the
+  // frame takes the wall material of its cell's room.
+  void Initialize(MazeCell& primary, MazeCell* other, MazeDirection direction) override;
+
+ protected:
+  // The other half of the pair, or nullptr.
+  MazeDoor* OtherSideOfDoor() const;
+};

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "../maze/MazeFixture.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "game/flow/GameManager.hpp"
+
+namespace {
+
+class GameManagerTest : public ::testing::Test {
+ protected:
+  engine::SceneObject& Screen(const char* name) {
+    auto& o = f.world.CreateObject(name);
+    o.SetActive(false);
+    return o;
+  }
+  GameManager& Make(bool createLevel, int lives = 2) {
+    engine::World::BuildScope build(f.world);
+    auto& o = f.world.CreateObject("GameManager");
+    GameManager& gm = o.AddComponent<GameManager>();
+    gm.CreateLevel = createLevel;
+    gm.SetPlayerLifes(lives);
+    gm.HUD = f.world.CreateObject("HUD").AddComponent<engine::CanvasGroup>();
+    gm.fadeIn = Screen("fadeIn");
+    gm.pauseScreen = Screen("pause");
+    gm.endGameScreen = Screen("end");
+    gm.jumpScare = Screen("jumpScare");
+    gm.jumpScareFinal = Screen("jumpScareFinal");
+    gm.fallCamera = Screen("fallCamera");
+    gm.enemy = f.world.CreateObject("enemy");
+    gm.mazeTemplate = engine::Template<Maze>([this](engine::World&) -> Maze& {
+      Maze& m = f.MakeMaze({4, 4}, 0.3f);
+      return m;
+    });
+    return gm;
+  }
+  void TearDown() override { engine::Time::SetTimeScale(1); }
+  MazeFixture f;
+};
+
+}  // namespace
+
+TEST_F(GameManagerTest, LivesDecideWhichJumpScareShows) {
+  struct Case {
+    int lives;
+    std::vector<bool> finalShown;  // after each catch
+  } cases[] = {{0, {true, true}}, {2, {false, false, true}}};
+  for (const Case& c : cases) {
+    GameManager& gm = Make(false, c.lives);
+    f.world.Step();
+    for (std::size_t i = 0; i < c.finalShown.size(); ++i) {
+      gm.GameOver();
+      EXPECT_EQ(gm.jumpScareFinal->ActiveSelf(), c.finalShown[i]) << c.lives << " lives, catch " << i;
+      EXPECT_EQ(gm.HUD->alpha, 0.0f);
+      EXPECT_FALSE(gm.HUD->blocksRaycasts);
+    }
+    EXPECT_EQ(gm.PlayerLifes(), 0);
+    EXPECT_EQ(gm.jumpScare->ActiveSelf(), c.lives > 0);
+  }
+}
+
+TEST_F(GameManagerTest, PausingTwiceRestoresTheGame) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  gm.PauseGame();
+  EXPECT_TRUE(gm.IsPaused());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0001f);
+  EXPECT_TRUE(gm.pauseScreen->ActiveSelf());
+  double before = gm.GameTime();
+  f.world.RunFrames(60);
+  // Play time creeps on at a ten-thousandth of real time.
+  EXPECT_NEAR(gm.GameTime() - before, 0.0001, 1e-6);
+  gm.PauseGame();
+  EXPECT_FALSE(gm.IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(gm.pauseScreen->ActiveSelf());
+}
+
+TEST_F(GameManagerTest, LaidOutLevelDrawsNothingAtStart) {
+  int draws = 0;
+  engine::Random::Shared().SetObserver([&](const engine::RandomDraw&) { ++draws; });
+  GameManager& gm = Make(false);
+  f.world.RunFrames(3);
+  engine::Random::Shared().SetObserver(nullptr);
+  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(gm.randomSeed, 2);
+  EXPECT_TRUE(gm.mazeInstance.IsEmpty());
+}
+
+TEST_F(GameManagerTest, GeneratedLevelDrawsItsSeedFirstAndLogsIt) {
+  std::vector<engine::RandomDraw> draws;
+  engine::Random::Shared().SetObserver([&](const engine::RandomDraw& d) { draws.push_back(d); });
+  engine::Log::Clear();
+  GameManager& gm = Make(true);
+  f.world.Step();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(draws[0].min, -999999999);
+  EXPECT_EQ(draws[0].max, 999999999);
+  EXPECT_EQ(gm.randomSeed, static_cast<int32_t>(draws[0].result));
+  EXPECT_TRUE(engine::Log::Contains(std::to_string(gm.randomSeed), engine::LogLevel::Info));
+  engine::Random::Shared().SetObserver(nullptr);
+  // The maze grows from that seed: the next draw is the first cell's x.
+  ASSERT_GE(draws.size(), 2u);
+  EXPECT_EQ(draws[1].max, 4);
+  for (int i = 0; i < 500; ++i) f.world.Step();
+  ASSERT_FALSE(gm.mazeInstance.IsEmpty());
+  EXPECT_TRUE(gm.mazeInstance->isComplete);
+}
+
+TEST_F(GameManagerTest, MazeSeedOverrideKeepsTheDrawButGrowsTheGivenMaze) {
+  int draws = 0;
+  GameManager::mazeSeedOverride = 1234;
+  engine::Random::Shared().SetObserver([&](const engine::RandomDraw&) { ++draws; });
+  GameManager& gm = Make(true);
+  f.world.Step();
+  engine::Random::Shared().SetObserver(nullptr);
+  GameManager::mazeSeedOverride.reset();
+  EXPECT_EQ(gm.randomSeed, 1234);
+  EXPECT_GT(draws, 1);
+}
+
+TEST_F(GameManagerTest, RoomsToHideAreHiddenAtStart) {
+  MazeRoom& a = engine::Instantiate(f.room);
+  MazeRoom& b = engine::Instantiate(f.room);
+  GameManager& gm = Make(false);
+  gm.roomsToHide = {a, b};
+  f.world.Step();
+  EXPECT_TRUE(a.IsHidden());
+  EXPECT_TRUE(b.IsHidden());
+}
+
+TEST_F(GameManagerTest, SpaceReloadsTheActiveScene) {
+  engine::SceneManager::Register(7, "test level", [](engine::World&) {});
+  auto& scenes = f.world.GetSystem<engine::SceneManager>();
+  scenes.LoadSceneNow(7);
+  GameManager& gm = Make(false);
+  f.world.Step();
+  int loads = scenes.LoadCount();
+  f.world.GetSystem<engine::InputSystem>().QueueKey(engine::Key::Space, true);
+  engine::Ref<GameManager> ref(gm);
+  f.world.Step();
+  EXPECT_EQ(scenes.LoadCount(), loads + 1);
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 7);
+  EXPECT_TRUE(ref.IsEmpty());  // the old level is gone
+  engine::SceneManager::ClearRegistry();
+}
+
+TEST_F(GameManagerTest, EndGameShowsTheEndAndStopsTheEnemy) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  gm.EndGame();
+  EXPECT_FALSE(gm.enemy->ActiveSelf());
+  EXPECT_TRUE(gm.endGameScreen->ActiveSelf());
+  EXPECT_TRUE(gm.fallCamera->ActiveSelf());
+  EXPECT_EQ(gm.HUD->alpha, 0.0f);
+}
+
+TEST_F(GameManagerTest, RespawnShowsTheHudAfterATenthOfASecond) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  gm.DrawHUD(false);
+  gm.Respawn();
+  f.world.RunFrames(5);
+  EXPECT_EQ(gm.HUD->alpha, 0.0f);
+  f.world.RunFrames(2);
+  EXPECT_EQ(gm.HUD->alpha, 1.0f);
+  EXPECT_TRUE(gm.HUD->interactable);
+}
+
+TEST_F(GameManagerTest, ReloadCounterLivesAcrossLevels) {
+  AdCheatDetection::reloadCount = 0;
+  GameManager& gm = Make(false);
+  gm.IncrementReloads();
+  gm.IncrementReloads();
+  EXPECT_EQ(AdCheatDetection::reloadCount, 2);
+  gm.IncrementsReset();
+  EXPECT_EQ(AdCheatDetection::reloadCount, 0);
+}
