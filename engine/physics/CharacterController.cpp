@@ -59,7 +59,10 @@ struct Capsule {
         p += remaining;
         return;
       }
-      float travel = std::clamp(hit.distance - skin, 0.0f, dist);
+      // Stop `skin` short of the surface measured across it, not along the
+      // move, or oblique moves would creep closer with every slide.
+      float approach = std::max(-glm::dot(dir, hit.normal), 1e-3f);
+      float travel = std::clamp(hit.distance - skin / approach, 0.0f, dist);
       p += dir * travel;
       uint32_t side = SideOf(p, hit.point);
       flags |= side;

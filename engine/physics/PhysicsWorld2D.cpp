@@ -425,7 +425,17 @@ RaycastHit2D PhysicsWorld2D::BoxCast2D(Vec2 center, Vec2 size, float angle, Vec2
     in.translationB = ToB2(dir * length);
     b2ShapeCastOutput out;
     if (b2ShapeCast(&out, &in)) {
-      closest.Offer(c, c->order_, FromB2(out.point), FromB2(out.normal), out.lambda * length, length);
+      // b2ShapeCast stops within its tolerance of contact; close the rest of
+      // the gap: moving by the gap along the cast can never pass through.
+      float t = out.lambda * length;
+      for (int i = 0; i < 4; ++i) {
+        din.transformB = b2Transform(ToB2(center + dir * t), boxXf.q);
+        cache.count = 0;
+        b2Distance(&dout, &cache, &din);
+        if (dout.distance < 1e-5f) break;
+        t = std::min(t + dout.distance, length);
+      }
+      closest.Offer(c, c->order_, FromB2(out.point), FromB2(out.normal), t, length);
     }
   };
   QueryAll<decltype(test)> q(test);

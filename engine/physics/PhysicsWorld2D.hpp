@@ -5,8 +5,7 @@
 //
 // Casts see triggers too, and a cast that starts inside or overlapping a
 // collider hits it at distance 0 (the game's blocking tests rely on it).
-// Only colliders whose layer is in the mask count. A box cast stops up to
-// 0.005 short of contact (Box2D's tolerance).
+// Only colliders whose layer is in the mask count.
 #include <memory>
 
 #include "engine/core/WorldSystem.hpp"
