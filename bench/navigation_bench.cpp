@@ -5,15 +5,21 @@
 
 #include <random>
 
+#include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshData.hpp"
+#include "engine/navigation/NavMeshSurface.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "tests/engine/navigation/MazeGeometry.hpp"
 
 namespace {
 
+// Second argument: build threads, 0 for every hardware thread. The figures
+// at 1 and 2 threads tell what a small machine takes.
 void BM_NavMeshBuild(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   engine::NavMeshGeometry geometry = mazetest::MazeToGeometry(mazetest::GenerateMaze(n, 7));
   engine::NavMeshBuildSettings settings;
+  settings.buildThreads = static_cast<int>(state.range(1));
   int polygons = 0, tiles = 0;
   for (auto _ : state) {
     auto mesh = engine::NavMeshData::Build(geometry, settings);
@@ -25,7 +31,42 @@ void BM_NavMeshBuild(benchmark::State& state) {
   state.counters["tiles"] = tiles;
   state.counters["polygons"] = polygons;
 }
-BENCHMARK(BM_NavMeshBuild)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuild)
+    ->ArgNames({"N", "threads"})
+    ->Args({8, 0})
+    ->Args({16, 0})
+    ->Args({20, 0})
+    ->Args({32, 0})
+    ->Args({64, 0})
+    ->Args({20, 1})
+    ->Args({20, 2})
+    ->Args({64, 1})
+    ->Args({64, 2})
+    ->Unit(benchmark::kMillisecond);
+
+// The same build as the game runs it: a surface collecting the triangles of
+// a box collider per floor and wall first.
+void BM_SurfaceBuild(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const mazetest::Maze maze = mazetest::GenerateMaze(n, 7);
+  engine::World world(engine::WorldOptions{1.0 / 60});
+  engine::SceneObject& root = world.CreateObject("maze");
+  auto& surface = root.AddComponent<engine::NavMeshSurface>();
+  auto box = [&](engine::Vec3 center, engine::Vec3 size) {
+    engine::SceneObject& o = world.CreateObject("box", &root.transform());
+    o.transform().SetPosition(center);
+    o.AddComponent<engine::BoxCollider>().size = size;
+  };
+  for (int x = 0; x < n; ++x)
+    for (int z = 0; z < n; ++z) box(mazetest::Maze::CellCenter(x, z) + engine::Vec3{0, -0.05f, 0}, {1, 0.1f, 1});
+  for (const mazetest::Box& w : mazetest::Walls(maze)) box(w.center, w.size);
+  world.Step();
+  for (auto _ : state) {
+    surface.BuildNavMesh();
+    benchmark::DoNotOptimize(surface.navMeshData());
+  }
+}
+BENCHMARK(BM_SurfaceBuild)->Arg(20)->Arg(64)->Unit(benchmark::kMillisecond);
 
 // Paths between random cell centres; in a spanning-tree maze most of them
 // wind through a good part of it.
