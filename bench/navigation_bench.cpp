@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/World.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/navigation/NavMeshData.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -94,6 +95,33 @@ void BM_PathQuery(benchmark::State& state) {
   state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(done);
 }
 BENCHMARK(BM_PathQuery)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// One frame of a world whose only work is one agent walking between the
+// maze's far corners: the cost of following a long path (corners found
+// afresh every move, moves along the mesh surface).
+void BM_AgentMove(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::World world(engine::WorldOptions{1.0 / 60});
+  auto& surface = world.CreateObject("maze").AddComponent<engine::NavMeshSurface>();
+  surface.BuildNavMesh(mazetest::MazeToGeometry(mazetest::GenerateMaze(n, 7)));
+  engine::SceneObject& enemy = world.CreateObject("enemy");
+  const engine::Vec3 ends[2] = {mazetest::Maze::CellCenter(0, 0), mazetest::Maze::CellCenter(n - 1, n - 1)};
+  enemy.transform().SetPosition(ends[0]);
+  auto& agent = enemy.AddComponent<engine::NavMeshAgent>();
+  agent.speed = 1.15f;
+  world.Step();
+  int leg = 1;
+  agent.SetDestination(ends[leg]);
+  for (auto _ : state) {
+    world.Step();
+    if (agent.remainingDistance() < 0.01f) {
+      leg = 1 - leg;
+      agent.SetDestination(ends[leg]);
+    }
+  }
+  state.counters["corners"] = static_cast<double>(agent.path().corners.size());
+}
+BENCHMARK(BM_AgentMove)->Arg(20)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "tests/engine/navigation/MazeGeometry.hpp"
 
 namespace {
@@ -356,6 +357,34 @@ TEST_F(AgentWorld, RebuildingTheSurfaceKeepsAgentsGoing) {
   s.RemoveData();
   world.Step();
   EXPECT_FALSE(a.isOnNavMesh());
+}
+
+}  // namespace
+
+namespace {
+
+struct TriggerLog : engine::Component {
+  std::vector<std::string> events;
+  void OnTriggerEnter(engine::Collider& c) override { events.push_back("enter " + c.name()); }
+  void OnTriggerExit(engine::Collider& c) override { events.push_back("exit " + c.name()); }
+};
+
+// The enemy notices doorways by walking its collider through their trigger
+// volumes; the agent is what makes that collider count as moving.
+TEST_F(AgentWorld, WalkingThroughATriggerReportsEnterAndExit) {
+  MakeSurface(Corridor(8));
+  NavMeshAgent& a = MakeAgent(Maze::CellCenter(0, 0));
+  a.sceneObject().AddComponent<BoxCollider>().size = Vec3{0.3f, 1.0f, 0.3f};
+  auto& log = a.sceneObject().AddComponent<TriggerLog>();
+  SceneObject& doorway = world.CreateObject("doorway");
+  doorway.transform().SetPosition({4.0f, 0.5f, 0.5f});
+  auto& trigger = doorway.AddComponent<BoxCollider>();
+  trigger.size = Vec3{0.2f, 1.0f, 1.0f};
+  trigger.isTrigger = true;
+  world.Step();
+  ASSERT_TRUE(a.SetDestination(Maze::CellCenter(7, 0)));
+  ASSERT_GT(RunUntilArrived(a), 0);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"enter doorway", "exit doorway"}));
 }
 
 }  // namespace
