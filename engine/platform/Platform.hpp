@@ -54,7 +54,8 @@ class Platform {
   bool PumpEvents(World& world);
 
   // Shows the frame just drawn and keeps the frame rate: vsync, or a sleep
-  // up to the next 1/maxFps tick.
+  // up to the next 1/maxFps tick. Read a screenshot of the frame before this
+  // (or set the current world's RenderSystem::keepFrameImage).
   void Present();
 
   // Drawable size in pixels (the requested size when headless).

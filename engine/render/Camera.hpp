@@ -2,7 +2,7 @@
 // A view of the scene from its object's transform, looking along local +z
 // with local +y up and local +x to the right of the picture. Of the enabled
 // cameras on active objects, the one of highest depth draws the frame (the
-// first created wins a tie); the others draw nothing.
+// one enabled first wins a tie); the others draw nothing.
 //
 // Seen from a camera above the maze looking down with north up the picture,
 // east is on the right: the world's axes are left-handed and the projection

@@ -47,6 +47,7 @@ class Graphics {
   // Onto the bound framebuffer of the window (framebuffer 0), covering
   // `width` x `height` pixels.
   static void BlitToScreen(RenderTexture& source, int width, int height);
+  static void BlitToScreen(RenderTexture& source, int width, int height, BlitShader& shader);
 };
 
 }  // namespace engine

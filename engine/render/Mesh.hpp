@@ -58,6 +58,11 @@ class Mesh {
   std::vector<uint32_t> indices_;
   Bounds bounds_;
   uint64_t version_ = 1;
+
+  // The GPU copy, made and refreshed by the renderer, owned by the mesh.
+  mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  mutable uint64_t gpuGeneration_ = 0, gpuVersion_ = 0;
+  friend struct RenderBackend;
 };
 
 }  // namespace engine

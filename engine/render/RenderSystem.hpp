@@ -8,8 +8,9 @@
 //   3. post-processing of the active volume (saturation, lens distortion,
 //      chromatic aberration), then the camera's image effects in order;
 //   4. the overlays (the interface canvas) over the finished picture;
-//   5. the frame image is copied to the window.
-// The frame image stays until the next draw, for screenshots.
+//   5. the picture ends in the window's back buffer, shown by the platform.
+// Without post-processing or image effects the scene is drawn straight into
+// the window; otherwise into an image of its own first.
 //
 // Renderers and lights register themselves while enabled and active; the
 // system never owns them.
@@ -76,12 +77,21 @@ class RenderSystem : public WorldSystem {
   // culling off and alpha blending on. Lives as long as the system.
   void AddOverlay(std::function<void(int width, int height)> overlay);
 
-  // The last drawn frame as RGBA8, top row first. False when nothing has
-  // been drawn.
+  // The last drawn frame as RGBA8, top row first. The frame is read from
+  // the window until it is presented (Platform::Present), and from then on
+  // only when `keepFrameImage` is set. False, with the reason in the log,
+  // when there is no frame to read.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
-  // Writes the last drawn frame as PNG. False, with the reason in the log,
-  // when nothing was drawn or the file cannot be written.
+  // Writes the last drawn frame as PNG (same rules as ReadPixels). False,
+  // with the reason in the log, when there is none or the file cannot be
+  // written.
   bool SaveScreenshot(const std::string& path) const;
+  // Keep a copy of every drawn frame, readable after it was presented. Costs
+  // one copy of the picture per frame.
+  bool keepFrameImage = false;
+  // Called by the platform once the frame was shown: the window's picture is
+  // no longer readable.
+  void FramePresented();
 
   const RenderStats& LastStats() const { return stats_; }
 
@@ -99,7 +109,10 @@ class RenderSystem : public WorldSystem {
   const std::vector<Camera*>& Cameras() const { return cameras_; }
 
  private:
-  void DrawScene(Camera& camera, RenderTexture& target);
+  // Into `target`, or into the window when null.
+  void DrawScene(Camera& camera, RenderTexture* target);
+  void BindTarget(RenderTexture* target);
+  void CopyToScreen(RenderTexture& image);
 
   int width_ = 1280;
   int height_ = 720;
@@ -110,6 +123,9 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<RenderBackend> backend_;
   RenderStats stats_;
   bool drewFrame_ = false;
+  bool frameInImage_ = false;         // the backend's frame image holds it
+  bool backBufferHoldsFrame_ = false; // not yet presented
+  int frameWidth_ = 0, frameHeight_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ class RenderTexture {
 
   static RenderTexture* GetTemporary(int width, int height);
   static void ReleaseTemporary(RenderTexture* texture);
+  // Called once per drawn frame: frees the free temporaries not asked for
+  // in the last `idleFrames` frames (0 frees every free one).
+  static void ReleaseUnusedTemporaries(int idleFrames);
 
   int width() const { return width_; }
   int height() const { return height_; }

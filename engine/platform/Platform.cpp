@@ -1,0 +1,223 @@
+#include "engine/platform/Platform.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+namespace engine {
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Key KeyFromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    default: return Key::Unknown;
+  }
+}
+
+}  // namespace
+
+Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
+  drawableWidth_ = windowWidth_ = std::max(1, options_.width);
+  drawableHeight_ = windowHeight_ = std::max(1, options_.height);
+  if (options_.headless) return;
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!OpenWindow()) Log::Warning("No display could be opened; running headless");
+}
+
+bool Platform::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Debug(std::string("Platform: no video: ") + SDL_GetError());
+    return false;
+  }
+  videoInitialised_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             drawableWidth_, drawableHeight_, flags);
+  if (!window_) {
+    Log::Debug(std::string("Platform: no window: ") + SDL_GetError());
+    return false;
+  }
+  fullscreen_ = options_.fullscreen;
+  SDL_GLContext context = SDL_GL_CreateContext(window_);
+  if (!context) {
+    Log::Warning(std::string("Platform: no OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context);
+  if (!GraphicsDevice::Attach()) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  context_ = context;
+  vsyncOn_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
+  UpdateDrawableSize();
+  nextFrameTime_ = Now();
+  Log::Debug("Platform: window " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
+             ", " + GraphicsDevice::Description());
+  return true;
+}
+
+Platform::~Platform() {
+  if (context_) {
+    GraphicsDevice::Detach();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Platform::UpdateDrawableSize() {
+  if (!window_) return;
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  drawableWidth_ = std::max(1, drawableWidth_);
+  drawableHeight_ = std::max(1, drawableHeight_);
+  windowWidth_ = std::max(1, windowWidth_);
+  windowHeight_ = std::max(1, windowHeight_);
+}
+
+void Platform::SetFullscreen(bool value) {
+  if (!window_ || value == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = value;
+  UpdateDrawableSize();
+}
+
+bool Platform::PumpEvents(World& world) {
+  InputSystem& input = world.GetSystem<InputSystem>();
+  RenderSystem& render = world.GetSystem<RenderSystem>();
+  if (window_) {
+    // Window points to drawable pixels, origin bottom-left, y up.
+    auto toPixels = [&](float x, float y) {
+      float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+      float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+      return Vec2{x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    };
+    auto fingerToPixels = [&](float x, float y) {
+      return Vec2{x * static_cast<float>(drawableWidth_), (1 - y) * static_cast<float>(drawableHeight_)};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            UpdateDrawableSize();
+          }
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          Key key = KeyFromSdl(e.key.keysym.sym);
+          bool down = e.type == SDL_KEYDOWN;
+          if (key == Key::F11 && down) SetFullscreen(!fullscreen_);
+          if (key != Key::Unknown) input.QueueKey(key, down);
+          break;
+        }
+        // Mouse events that SDL makes up from touches are skipped: the
+        // finger itself is reported below.
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && touchFinger_ < 0) {
+            mouseDown_ = true;
+            input.QueuePointer({PointerEvent::Type::Press, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            input.QueuePointer({PointerEvent::Type::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0});
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            input.QueuePointer({PointerEvent::Type::Release, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+          }
+          break;
+        case SDL_FINGERDOWN:
+          if (touchFinger_ < 0 && !mouseDown_) {
+            touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
+            input.QueuePointer({PointerEvent::Type::Press, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
+          }
+          break;
+        case SDL_FINGERMOTION:
+          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
+            input.QueuePointer({PointerEvent::Type::Move, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
+          }
+          break;
+        case SDL_FINGERUP:
+          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
+            touchFinger_ = -1;
+            input.QueuePointer({PointerEvent::Type::Release, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+  input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+  render.SetScreenSize(drawableWidth_, drawableHeight_);
+  return !quit_ && !world.QuitRequested();
+}
+
+void Platform::Present() {
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  if (World* w = World::CurrentOrNull()) {
+    if (auto* render = w->FindSystem<RenderSystem>()) render->FramePresented();
+  }
+  // Offscreen frames are watched by no one: no reason to wait.
+  if (options_.offscreen || options_.maxFps <= 0) return;
+  // Also when vsync is on: some drivers accept it and never wait.
+  const double period = 1.0 / options_.maxFps;
+  nextFrameTime_ += period;
+  double now = Now();
+  if (now < nextFrameTime_) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameTime_ - now));
+  } else if (now > nextFrameTime_ + period) {
+    nextFrameTime_ = now;  // fell behind: start again rather than rush
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,790 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/DebugDraw.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/GlProgram.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/ImageEffect.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/PostProcessVolume.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/SceneShaders.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace engine {
+namespace {
+
+// One drawn copy of a mesh: 28 floats, the layout of the instance attributes.
+struct Instance {
+  Mat4 model;
+  Vec4 color;
+  Vec4 emission;
+  Vec4 uvRect{0, 0, 1, 1};
+};
+static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+struct BatchKey {
+  const Mesh* mesh = nullptr;
+  const Texture* texture = nullptr;
+  bool unlit = false;
+  bool cull = true;
+  friend bool operator==(const BatchKey&, const BatchKey&) = default;
+};
+
+struct BatchKeyHash {
+  std::size_t operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    h = h * 31 + std::hash<const void*>()(k.texture);
+    return h * 4 + (k.unlit ? 2 : 0) + (k.cull ? 1 : 0);
+  }
+};
+
+struct Batch {
+  BatchKey key;
+  std::shared_ptr<Mesh> mesh;  // kept alive for the frame
+  std::shared_ptr<Texture> texture;
+  std::vector<Instance> instances;
+};
+
+struct SeeThrough {
+  float distance;
+  int order;
+  BatchKey key;
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Texture> texture;
+  Instance instance;
+  const LineRenderer* line = nullptr;
+};
+
+struct Frustum {
+  std::array<Vec4, 6> planes;
+
+  explicit Frustum(const Mat4& m) {
+    // Rows of the clip matrix (glm is column-major).
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  }
+  bool Intersects(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      Vec3 n(p);
+      float reach = glm::dot(glm::abs(n), b.extents);
+      if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+    }
+    return true;
+  }
+};
+
+const Material& DefaultMaterial() {
+  static const Material m;
+  return m;
+}
+
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+float Determinant3(const Mat4& m) { return glm::determinant(glm::mat3(m)); }
+
+void SortNearToFar(std::vector<Instance>& instances, Vec3 eye, std::vector<std::pair<float, uint32_t>>& keys) {
+  keys.clear();
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    Vec3 d = Vec3(instances[i].model[3]) - eye;
+    keys.emplace_back(glm::dot(d, d), static_cast<uint32_t>(i));
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Instance> sorted;
+  sorted.reserve(instances.size());
+  for (const auto& k : keys) sorted.push_back(instances[k.second]);
+  instances.swap(sorted);
+}
+
+}  // namespace
+
+// GPU side of a render system: programs, buffers and the frame image, made
+// under one attachment of the graphics device and remade after another.
+struct RenderBackend {
+  uint64_t generation = 0;
+  std::map<std::string, std::unique_ptr<GlProgram>> scenePrograms;  // by variant
+  GlProgram lines;
+  std::array<std::unique_ptr<BlitShader>, 8> post;  // by the effects switched on
+
+  BlitShader& PostShader(bool grade, bool distort, bool split) {
+    auto& slot = post[(grade ? 1 : 0) + (distort ? 2 : 0) + (split ? 4 : 0)];
+    if (!slot) {
+      std::string defines;
+      if (grade) defines += "#define GRADE 1\n";
+      if (distort) defines += "#define DISTORT 1\n";
+      if (split) defines += "#define SPLIT 1\n";
+      slot = std::make_unique<BlitShader>(defines + shaders::kPostBody);
+    }
+    return *slot;
+  }
+  unsigned instanceBuffer = 0;
+  unsigned lineVao = 0, lineBuffer = 0;
+  Mesh ribbon;  // line renderers' strips, rebuilt per line
+  RenderTexture frame{1, 1};
+  bool ok = false;
+
+  std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
+  std::vector<Batch> batches;
+  std::vector<SeeThrough> seeThrough;
+  std::vector<Instance> upload;
+  std::vector<std::pair<float, uint32_t>> sortKeys;
+  std::vector<Instance> sortScratch;
+
+  ~RenderBackend() {
+    if (generation == GraphicsDevice::Generation() && GraphicsDevice::IsAvailable()) {
+      if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+      if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
+      if (lineVao) glDeleteVertexArrays(1, &lineVao);
+    }
+  }
+
+  bool Ensure() {
+    if (generation == GraphicsDevice::Generation()) return ok;
+    generation = GraphicsDevice::Generation();
+    instanceBuffer = lineVao = lineBuffer = 0;
+    ok = false;
+    std::string error;
+    scenePrograms.clear();
+    if (!SceneProgram("P", false, false, false, true) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
+      Log::Error("Graphics: the scene shaders do not compile: " + error);
+      return false;
+    }
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineBuffer);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    ok = true;
+    return true;
+  }
+
+  // The scene program of one variant, built on first use; null (logged
+  // once) when it does not compile. `lights` has a letter per light:
+  // D(irectional), P(oint) or S(pot).
+  GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog) {
+    std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-");
+    auto it = scenePrograms.find(key);
+    if (it != scenePrograms.end()) return it->second.get();
+    std::string head = "#version 330 core\n";
+    if (!lights.empty()) {
+      head += "#define LIGHTS ";
+      for (std::size_t i = 0; i < lights.size(); ++i) {
+        const char* fn = lights[i] == 'D' ? "DirectionalLight" : lights[i] == 'S' ? "SpotLight" : "PointLight";
+        head += (i ? " + " : "") + std::string(fn) + "(" + std::to_string(i) + ", n)";
+      }
+      head += "\n";
+    }
+    if (textured) head += "#define TEXTURED 1\n";
+    if (blend) head += "#define SEE_THROUGH 1\n";
+    if (unlit) head += "#define UNLIT 1\n";
+    if (fog) head += "#define FOG 1\n";
+    auto program = std::make_unique<GlProgram>();
+    std::string error;
+    if (!program->Build(head + shaders::kSceneVertex, head + shaders::kSceneFragment, error)) {
+      Log::Error("Graphics: the scene shader does not compile: " + error);
+      program.reset();
+    }
+    return scenePrograms.emplace(key, std::move(program)).first->second.get();
+  }
+
+  // Binds the mesh's vertex array, uploading the mesh when it changed.
+  static bool BindMesh(const Mesh& mesh) {
+    if (mesh.indices_.empty()) return false;
+    if (mesh.gpuGeneration_ != GraphicsDevice::Generation()) {
+      mesh.vao_ = mesh.vbo_ = mesh.ibo_ = 0;
+      mesh.gpuVersion_ = 0;
+      mesh.gpuGeneration_ = GraphicsDevice::Generation();
+    }
+    if (!mesh.vao_) {
+      glGenVertexArrays(1, &mesh.vao_);
+      glGenBuffers(1, &mesh.vbo_);
+      glGenBuffers(1, &mesh.ibo_);
+      glBindVertexArray(mesh.vao_);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo_);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      for (int i = 3; i <= 9; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+      }
+    } else {
+      glBindVertexArray(mesh.vao_);
+    }
+    if (mesh.gpuVersion_ != mesh.version_) {
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices_.size() * sizeof(Vertex)),
+                   mesh.vertices_.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices_.size() * sizeof(uint32_t)),
+                   mesh.indices_.data(), GL_STATIC_DRAW);
+      mesh.gpuVersion_ = mesh.version_;
+    }
+    return true;
+  }
+
+  // Points the instance attributes of the bound vertex array at `first`.
+  void PointInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = first * sizeof(Instance);
+    for (int i = 0; i < 7; ++i) {
+      glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + static_cast<std::size_t>(i) * sizeof(Vec4)));
+    }
+  }
+
+  void UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // Orphaning the buffer lets the driver keep the last frame's copy in use.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data(),
+                 GL_STREAM_DRAW);
+  }
+
+  void BindTexture(const Texture* texture) {
+    glActiveTexture(GL_TEXTURE0);
+    const Texture* t = texture ? texture : Texture::Procedural("white").get();
+    t->GpuHandle();  // binds it
+  }
+
+  Batch& BatchFor(const BatchKey& key, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Texture>& tex) {
+    auto it = batchIndex.find(key);
+    if (it != batchIndex.end()) return batches[it->second];
+    batchIndex.emplace(key, batches.size());
+    batches.push_back({key, mesh, tex, {}});
+    return batches.back();
+  }
+};
+
+RenderSystem::RenderSystem(World& world) : WorldSystem(world), backend_(std::make_unique<RenderBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetScreenSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+}
+
+bool RenderSystem::CanDraw() const { return GraphicsDevice::IsAvailable(); }
+
+Camera* RenderSystem::DrawingCamera() const {
+  Camera* best = nullptr;
+  for (Camera* c : cameras_) {
+    if (!best || c->depth > best->depth) best = c;
+  }
+  return best;
+}
+
+void RenderSystem::AddOverlay(std::function<void(int, int)> overlay) { overlays_.push_back(std::move(overlay)); }
+
+// ---------------------------------------------------------------- registry
+
+void RenderSystem::Register(Renderer& r) {
+  if (r.registryIndex_ >= 0) return;
+  r.registryIndex_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+void RenderSystem::Unregister(Renderer& r) {
+  if (r.registryIndex_ < 0) return;
+  auto i = static_cast<std::size_t>(r.registryIndex_);
+  if (i < renderers_.size() && renderers_[i] == &r) {
+    renderers_[i] = renderers_.back();
+    renderers_[i]->registryIndex_ = static_cast<int>(i);
+    renderers_.pop_back();
+  }
+  r.registryIndex_ = -1;
+}
+
+void RenderSystem::Register(Light& l) {
+  if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
+}
+void RenderSystem::Unregister(Light& l) { std::erase(lights_, &l); }
+void RenderSystem::Register(Camera& c) {
+  if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+}
+void RenderSystem::Unregister(Camera& c) { std::erase(cameras_, &c); }
+
+// ---------------------------------------------------------------- drawing
+
+void RenderSystem::Draw() {
+  if (!CanDraw()) return;
+  RenderBackend& be = *backend_;
+  if (!be.Ensure()) return;
+  stats_ = {};
+  frameInImage_ = false;
+  backBufferHoldsFrame_ = false;
+
+  Camera* camera = DrawingCamera();
+  PostProcessVolume* volume = camera ? PostProcessVolume::Active() : nullptr;
+  bool sat = false, lens = false, chroma = false;
+  if (volume) {
+    const PostProcessProfile& p = *volume->profile;
+    sat = p.colorGrading.enabled && p.colorGrading.saturation != 0;
+    lens = p.lensDistortion.enabled && (p.lensDistortion.intensity != 0 || p.lensDistortion.scale != 1);
+    chroma = p.chromaticAberration.enabled && p.chromaticAberration.intensity > 0;
+  }
+  std::vector<ImageEffect*> effects;
+  if (camera) {
+    for (ImageEffect* e : camera->sceneObject().GetComponents<ImageEffect>()) {
+      if (e->IsActiveAndEnabled()) effects.push_back(e);
+    }
+  }
+  const bool post = sat || lens || chroma;
+
+  // Without passes over the finished image the scene goes straight to the
+  // window: a full-screen copy costs as much as a quarter of the frame on a
+  // software rasteriser.
+  RenderTexture* sceneTarget = nullptr;
+  if (post || !effects.empty()) {
+    be.frame.Resize(width_, height_);
+    sceneTarget = &be.frame;
+  }
+  if (camera) {
+    DrawScene(*camera, sceneTarget);
+  } else {
+    BindTarget(nullptr);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  if (sceneTarget) {
+    RenderTexture* current = &be.frame;
+    if (post) {
+      const PostProcessProfile& p = *volume->profile;
+      BlitShader& shader = be.PostShader(sat, lens, chroma);
+      shader.SetVector("uPost", {std::max(0.0f, 1 + std::clamp(p.colorGrading.saturation, -100.0f, 100.0f) / 100),
+                                 std::clamp(p.lensDistortion.intensity, -100.0f, 100.0f) / 100 * 0.5f,
+                                 std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), p.lensDistortion.scale});
+      // Pixels only move when the lens bends them; otherwise no smoothing
+      // is needed, and none is much cheaper for a software rasteriser.
+      current->filterMode = lens || chroma ? FilterMode::Bilinear : FilterMode::Point;
+      if (effects.empty()) {
+        Graphics::BlitToScreen(*current, width_, height_, shader);
+        current = nullptr;
+      } else {
+        RenderTexture* out = RenderTexture::GetTemporary(width_, height_);
+        Graphics::Blit(*current, *out, shader);
+        current = out;
+      }
+      ++stats_.drawCalls;
+    }
+    // Image effects of the camera's object, each reading the last result.
+    for (ImageEffect* effect : effects) {
+      RenderTexture* out = RenderTexture::GetTemporary(width_, height_);
+      if (out->Bind()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+      world().Guard(*effect, "OnRenderImage", [&] { effect->OnRenderImage(*current, *out); });
+      if (current != &be.frame) RenderTexture::ReleaseTemporary(current);
+      current = out;
+    }
+    if (current) {
+      CopyToScreen(*current);
+      if (current != &be.frame) RenderTexture::ReleaseTemporary(current);
+    }
+  }
+
+  // Overlays: the interface, over the finished picture.
+  if (!overlays_.empty()) {
+    BindTarget(nullptr);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    for (auto& overlay : overlays_) {
+      try {
+        overlay(width_, height_);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Graphics: an overlay failed: ") + e.what());
+      }
+      BindTarget(nullptr);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+  }
+
+  backBufferHoldsFrame_ = true;
+  frameWidth_ = width_;
+  frameHeight_ = height_;
+  if (keepFrameImage) {
+    be.frame.Resize(width_, height_);
+    if (be.frame.Framebuffer()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, be.frame.Framebuffer());
+      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+      frameInImage_ = true;
+    }
+  }
+  glBindVertexArray(0);
+  RenderTexture::ReleaseUnusedTemporaries(3);
+  drewFrame_ = true;
+}
+
+void RenderSystem::FramePresented() { backBufferHoldsFrame_ = false; }
+
+void RenderSystem::BindTarget(RenderTexture* target) {
+  if (target && target->Bind()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+  glViewport(0, 0, width_, height_);
+}
+
+void RenderSystem::CopyToScreen(RenderTexture& image) {
+  if (!image.Framebuffer()) return;
+  // A framebuffer blit is a plain copy when the sizes match.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+  glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+}
+
+void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
+  RenderBackend& be = *backend_;
+  const float aspectRatio = static_cast<float>(width_) / static_cast<float>(height_);
+  const Mat4 view = camera.ViewMatrix();
+  const Mat4 viewProjection = camera.ProjectionMatrix(aspectRatio) * view;
+  const Frustum frustum(viewProjection);
+  const Vec3 eye = camera.transform().Position();
+  const Quat eyeRotation = camera.transform().Rotation();
+
+  for (Batch& b : be.batches) b.instances.clear();
+  be.seeThrough.clear();
+
+  auto addMesh = [&](const std::shared_ptr<Mesh>& mesh, const Material& m, const Mat4& model, int order,
+                     float distance) {
+    Instance inst{model, ToVec4(m.color), ToVec4(m.emission), {0, 0, 1, 1}};
+    BatchKey key{mesh.get(), m.texture.get(), m.unlit, Determinant3(model) > 0};
+    if (m.IsTransparent()) {
+      be.seeThrough.push_back({distance, order, key, mesh, m.texture, inst, nullptr});
+    } else {
+      be.BatchFor(key, mesh, m.texture).instances.push_back(inst);
+    }
+  };
+
+  for (Renderer* r : renderers_) {
+    Bounds bounds = r->WorldBounds();
+    if (!frustum.Intersects(bounds)) {
+      ++stats_.renderersCulled;
+      continue;
+    }
+    ++stats_.renderersDrawn;
+    const float distance = glm::length(bounds.center - eye);
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      if (!mr->mesh) continue;
+      const Material& m = mr->material() ? *mr->material() : DefaultMaterial();
+      addMesh(mr->mesh, m, mr->transform().LocalToWorld(), r->sortingOrder, distance);
+    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      const Material& m = sk->material() ? *sk->material() : DefaultMaterial();
+      std::vector<Transform*> bones = sk->Bones();
+      const bool capsule = sk->shape == BoneShape::Capsule;
+      auto segmentMesh = Mesh::Primitive(capsule ? PrimitiveType::Capsule : PrimitiveType::Box);
+      auto tipMesh = Mesh::Primitive(PrimitiveType::Sphere);
+      for (Transform* bone : bones) {
+        bool hasChild = false;
+        for (Transform* child : bone->Children()) {
+          if (!child->sceneObject().ActiveInHierarchy()) continue;
+          hasChild = true;
+          Vec3 a = bone->Position(), b = child->Position();
+          float length = glm::length(b - a);
+          if (length < 1e-5f) continue;
+          float rad = sk->boneRadius;
+          Quat rot = math::FromToRotation({0, 1, 0}, (b - a) / length);
+          // The capsule primitive is 2 tall with round ends of radius 0.5.
+          Vec3 scale = capsule ? Vec3{2 * rad, (length + 2 * rad) * 0.5f, 2 * rad} : Vec3{2 * rad, length, 2 * rad};
+          addMesh(segmentMesh, m, math::TRS((a + b) * 0.5f, rot, scale), r->sortingOrder, distance);
+        }
+        if (!hasChild && sk->tipRadius > 0) {
+          float d = 2 * sk->tipRadius;
+          addMesh(tipMesh, m, math::TRS(bone->Position(), math::kIdentity, {d, d, d}), r->sortingOrder, distance);
+        }
+      }
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+      if (!sr->sprite || sr->color.a <= 0) continue;
+      const Sprite& sprite = *sr->sprite;
+      Vec2 size = sprite.Size();
+      const Transform& t = sr->transform();
+      Mat4 model;
+      if (sr->billboard) {
+        Vec3 s = t.LossyScale();
+        model = math::TRS(t.Position(), eyeRotation, {size.x * s.x, size.y * s.y, 1});
+      } else {
+        // The quad stands in local xy facing -z; a quarter turn about x lays
+        // it on local xz facing up, its top towards +z.
+        model = t.LocalToWorld() * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
+                glm::scale(Mat4(1.0f), Vec3{size.x, size.y, 1});
+      }
+      Vec4 uv = sprite.uvRect;
+      if (sr->flipX) uv = {uv.x + uv.z, uv.y, -uv.z, uv.w};
+      if (sr->flipY) uv = {uv.x, uv.y + uv.w, uv.z, -uv.w};
+      Instance inst{model, ToVec4(sr->color), {0, 0, 0, 0}, uv};
+      auto quad = Mesh::Primitive(PrimitiveType::Quad);
+      BatchKey key{quad.get(), sprite.texture.get(), !sr->lit, false};
+      be.seeThrough.push_back({distance, r->sortingOrder, key, quad, sprite.texture, inst, nullptr});
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+      if (lr->positionCount() < 2 || lr->color.a <= 0) continue;
+      Instance inst{Mat4(1.0f), ToVec4(lr->color), {0, 0, 0, 0}, {0, 0, 1, 1}};
+      BatchKey key{nullptr, nullptr, true, false};
+      be.seeThrough.push_back({distance, r->sortingOrder, key, nullptr, nullptr, inst, lr});
+    }
+  }
+
+  // Lights: directional first, then the nearest to the camera that can reach
+  // what it sees.
+  struct Chosen {
+    Light* light;
+    float score;
+  };
+  std::vector<Chosen> chosen;
+  for (Light* l : lights_) {
+    if (l->intensity <= 0) continue;
+    if (l->type == LightType::Directional) {
+      chosen.push_back({l, -1});
+      continue;
+    }
+    Vec3 p = l->transform().Position();
+    if (!frustum.Intersects(Bounds(p, Vec3(2 * l->range)))) continue;
+    chosen.push_back({l, glm::length(p - eye)});
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) { return a.score < b.score; });
+  if (chosen.size() > kMaxLights) chosen.resize(kMaxLights);
+  std::array<Vec4, kMaxLights> lightPos{}, lightDir{}, lightColor{};
+  std::string lightTypes;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Light& l = *chosen[i].light;
+    const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+    const float range = std::max(l.range, 1e-3f);
+    lightPos[i] = Vec4(l.transform().Position(), 1 / (range * range));
+    lightTypes += type == 0 ? 'D' : type == 1 ? 'P' : 'S';
+    float halfCone = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+    // The cone's edge softens over its outer quarter.
+    const float cosOuter = std::cos(halfCone), cosInner = cosOuter + (1 - cosOuter) * 0.25f;
+    lightDir[i] = Vec4(math::Normalized(l.transform().Forward()), cosOuter);
+    lightColor[i] = Vec4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, cosInner);
+  }
+  stats_.lights = static_cast<int>(chosen.size());
+
+  // ---- state and uniforms
+  BindTarget(target);
+  const Color& bg = camera.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Outward normals and a left-handed view put front faces clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  const std::string noLights;
+  bool blending = false;
+  GlProgram* bound = nullptr;
+  auto drawRun = [&](const BatchKey& key, const Mesh& mesh, const Texture* texture, std::size_t first,
+                     std::size_t count) {
+    GlProgram* program = be.SceneProgram(key.unlit ? noLights : lightTypes, texture != nullptr, blending, key.unlit,
+                                         settings.fog && !key.unlit);
+    if (!program || !RenderBackend::BindMesh(mesh)) return;
+    if (program != bound) {
+      bound = program;
+      program->Use();
+      glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(program->Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+      const Color& amb = settings.ambientLight;
+      glUniform3f(program->Uniform("uAmbient"), amb.r, amb.g, amb.b);
+      glUniform4fv(program->Uniform("uLightPosition"), kMaxLights, &lightPos[0][0]);
+      glUniform4fv(program->Uniform("uLightDirection"), kMaxLights, &lightDir[0][0]);
+      glUniform4fv(program->Uniform("uLightColor"), kMaxLights, &lightColor[0][0]);
+      glUniform2f(program->Uniform("uFog"), settings.fogStart, 1 / std::max(settings.fogEnd - settings.fogStart, 1e-4f));
+      glUniform3f(program->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+      glUniform1i(program->Uniform("uTexture"), 0);
+    }
+    be.PointInstances(first);
+    if (texture) be.BindTexture(texture);
+    if (key.cull) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+  };
+
+  // ---- solid things, one instanced draw per batch, near to far so that
+  // hidden fragments fail the depth test before they are shaded
+  be.upload.clear();
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (Batch& b : be.batches) {
+    SortNearToFar(b.instances, eye, be.sortKeys);
+    ranges.emplace_back(be.upload.size(), b.instances.size());
+    be.upload.insert(be.upload.end(), b.instances.begin(), b.instances.end());
+  }
+  if (!be.upload.empty()) {
+    be.UploadInstances();
+    for (std::size_t i = 0; i < be.batches.size(); ++i) {
+      if (ranges[i].second == 0) continue;
+      drawRun(be.batches[i].key, *be.batches[i].mesh, be.batches[i].texture.get(), ranges[i].first,
+              ranges[i].second);
+    }
+  }
+  // Batches unused for a frame are dropped, so meshes are not held forever.
+  bool unused = std::any_of(be.batches.begin(), be.batches.end(), [](const Batch& b) { return b.instances.empty(); });
+  if (unused) {
+    std::erase_if(be.batches, [](const Batch& b) { return b.instances.empty(); });
+    be.batchIndex.clear();
+    for (std::size_t i = 0; i < be.batches.size(); ++i) be.batchIndex.emplace(be.batches[i].key, i);
+  }
+
+  // ---- see-through things, far to near
+  if (!be.seeThrough.empty()) {
+    std::stable_sort(be.seeThrough.begin(), be.seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return a.order < b.order;
+    });
+    be.upload.clear();
+    for (const SeeThrough& s : be.seeThrough) be.upload.push_back(s.instance);
+    be.UploadInstances();
+    blending = true;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::size_t i = 0;
+    while (i < be.seeThrough.size()) {
+      const SeeThrough& s = be.seeThrough[i];
+      if (s.line) {
+        // A strip facing the camera, one quad per segment.
+        std::vector<Vec3> pts = s.line->WorldPositions();
+        if (s.line->loop && pts.size() > 2) pts.push_back(pts.front());
+        std::vector<Vertex> verts;
+        std::vector<uint32_t> idx;
+        const float half = s.line->width * 0.5f;
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+          Vec3 a = pts[k], b = pts[k + 1];
+          Vec3 along = b - a;
+          Vec3 toEye = eye - (a + b) * 0.5f;
+          Vec3 side = math::Normalized(glm::cross(along, toEye)) * half;
+          Vec3 n = math::Normalized(toEye);
+          auto base = static_cast<uint32_t>(verts.size());
+          verts.push_back({a - side, n, {0, 0}});
+          verts.push_back({a + side, n, {0, 1}});
+          verts.push_back({b + side, n, {1, 1}});
+          verts.push_back({b - side, n, {1, 0}});
+          idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        be.ribbon.Set(std::move(verts), std::move(idx));
+        drawRun(s.key, be.ribbon, nullptr, i, 1);
+        ++i;
+        continue;
+      }
+      std::size_t j = i + 1;
+      while (j < be.seeThrough.size() && !be.seeThrough[j].line && be.seeThrough[j].key == s.key) ++j;
+      drawRun(s.key, *s.mesh, s.texture.get(), i, j - i);
+      i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  be.seeThrough.clear();
+
+  // ---- debug lines
+  if (debugDraw && !DebugDraw::Lines().empty()) {
+    std::vector<float> data;
+    for (const DebugLine& l : DebugDraw::Lines()) {
+      for (const Vec3& p : {l.from, l.to}) {
+        data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+      }
+    }
+    be.lines.Use();
+    glUniformMatrix4fv(be.lines.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glBindVertexArray(be.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, be.lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
+    glDisable(GL_BLEND);
+    ++stats_.drawCalls;
+  }
+
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------- reading back
+
+bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!drewFrame_ || !CanDraw()) {
+    Log::Error("Graphics: no frame has been drawn");
+    return false;
+  }
+  if (frameInImage_) {
+    rgba = backend_->frame.ReadPixels();
+    width = backend_->frame.width();
+    height = backend_->frame.height();
+    return !rgba.empty();
+  }
+  if (!backBufferHoldsFrame_) {
+    Log::Error("Graphics: the last frame was already presented; read it before Present, or set keepFrameImage");
+    return false;
+  }
+  width = frameWidth_;
+  height = frameHeight_;
+  const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+  std::vector<uint8_t> raw(w * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL rows run bottom-up; callers get the top row first.
+  rgba.resize(raw.size());
+  for (std::size_t y = 0; y < h; ++y) std::copy_n(raw.data() + (h - 1 - y) * w * 4, w * 4, rgba.data() + y * w * 4);
+  return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) const {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) {
+    Log::Error("Screenshot: " + path + " not written");
+    return false;
+  }
+  // The picture is opaque whatever the overlays left in the alpha channel.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    Log::Error("Screenshot: cannot write " + path);
+    return false;
+  }
+  Log::Info("Screenshot: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  return true;
+}
+
+}  // namespace engine

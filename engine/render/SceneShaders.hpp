@@ -1,0 +1,176 @@
+#pragma once
+// GLSL of the scene pass, the debug lines and the post-processing pass.
+// Internal to the render module.
+
+namespace engine::shaders {
+
+// The scene shaders are built in variants, because a software rasteriser
+// pays dearly for every branch and loop it cannot settle while compiling.
+// The program text starts with these definitions:
+//   LIGHTS       the sum of the frame's lights, one call per light with its
+//                type fixed, e.g. "PointLight(0, n) + SpotLight(1, n)";
+//                absent when no light shines
+//   TEXTURED     samples the texture (most surfaces are plain colours)
+//   SEE_THROUGH  blended things; solid ones never discard, so the depth
+//                test runs before shading
+//   UNLIT        colour and emission only
+//   FOG          darkens with distance from the camera (worked out per
+//                vertex: maze pieces are small)
+//
+// Per vertex: position, normal, uv. Per instance: the model matrix (four
+// columns), colour, emission and the texture rectangle.
+inline const char* const kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iUVRect;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;  // start, 1 / (end - start)
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out float vFog;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  // Inverse transpose keeps normals right on walls scaled unevenly.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUV = iUVRect.xy + aUV * iUVRect.zw;
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+#ifdef FOG
+  vFog = clamp((length(uCameraPosition - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+#else
+  vFog = 0.0;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline const char* const kSceneFragment = R"(
+const int MAX_LIGHTS = 8;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in float vFog;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec4 uLightPosition[MAX_LIGHTS];   // w: 1 / range^2
+uniform vec4 uLightDirection[MAX_LIGHTS];  // where it shines; w: cosine of half the cone
+uniform vec4 uLightColor[MAX_LIGHTS];      // colour times intensity; w: cosine of the bright core
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+vec3 DirectionalLight(int i, vec3 n) {
+  return uLightColor[i].rgb * max(dot(n, -uLightDirection[i].xyz), 0.0);
+}
+
+// Fades as (1 - (d / range)^2)^2: bright near, nothing at the range.
+float Falloff(int i, vec3 d) {
+  float a = clamp(1.0 - dot(d, d) * uLightPosition[i].w, 0.0, 1.0);
+  return a * a;
+}
+
+vec3 PointLight(int i, vec3 n) {
+  vec3 d = uLightPosition[i].xyz - vWorld;
+  vec3 L = d * inversesqrt(max(dot(d, d), 1e-8));
+  return uLightColor[i].rgb * (Falloff(i, d) * max(dot(n, L), 0.0));
+}
+
+vec3 SpotLight(int i, vec3 n) {
+  vec3 d = uLightPosition[i].xyz - vWorld;
+  vec3 L = d * inversesqrt(max(dot(d, d), 1e-8));
+  float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-L, uLightDirection[i].xyz));
+  return uLightColor[i].rgb * (Falloff(i, d) * cone * max(dot(n, L), 0.0));
+}
+
+void main() {
+#ifdef TEXTURED
+  vec4 albedo = texture(uTexture, vUV) * vColor;
+#else
+  vec4 albedo = vColor;
+#endif
+#ifdef SEE_THROUGH
+  if (albedo.a <= 0.002) discard;
+#endif
+#ifdef UNLIT
+  fragColor = vec4(albedo.rgb + vEmission, albedo.a);
+#else
+  vec3 n = normalize(vNormal);
+#ifdef SEE_THROUGH
+  if (!gl_FrontFacing) n = -n;  // sprites show both sides
+#endif
+  vec3 light = uAmbient;
+#ifdef LIGHTS
+  light += LIGHTS;
+#endif
+  vec3 color = albedo.rgb * light + vEmission;
+#ifdef FOG
+  color = mix(color, uFogColor, vFog);
+#endif
+  fragColor = vec4(color, albedo.a);
+#endif
+}
+)";
+
+inline const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Lens distortion moves the sampling point, chromatic aberration splits the
+// colours along the way out from the middle, then the saturation is graded.
+// Built with GRADE, DISTORT and SPLIT defined for the effects switched on.
+inline const char* const kPostBody = R"(
+uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
+vec4 effect(vec2 uv) {
+  vec2 src = uv;
+#ifdef DISTORT
+  vec2 d = uv - 0.5;
+  vec2 aspect = vec2(uSourceSize.x / max(uSourceSize.y, 1.0), 1.0);
+  vec2 a = d * 2.0 * aspect / length(aspect);  // 1 at the corners
+  float k = uPost.y;
+  // A bulge would pull in what lies outside the frame: keep the corners.
+  float norm = k > 0.0 ? 1.0 + k : 1.0;
+  src = 0.5 + d * (1.0 + k * dot(a, a)) / (norm * max(uPost.w, 0.01));
+#endif
+#ifdef SPLIT
+  vec2 outward = src - 0.5;
+  vec2 shift = outward * (uPost.z * 0.12 * length(outward));
+  vec3 c = vec3(texture(uSource, src - shift).r, texture(uSource, src).g, texture(uSource, src + shift).b);
+#else
+  vec3 c = texture(uSource, src).rgb;
+#endif
+#ifdef GRADE
+  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = max(mix(vec3(l), c, uPost.x), 0.0);
+#endif
+  return vec4(c, 1.0);
+}
+)";
+
+}  // namespace engine::shaders
