@@ -104,8 +104,8 @@ struct MazeScene {
     volume = &world->CreateObject("Volume").AddComponent<PostProcessVolume>();
     volume->SetEnabled(false);
     volume->profile->colorGrading.saturation = -40;
-    volume->profile->lensDistortion.intensity = getenv("NOLENS") ? 0 : 30;
-    volume->profile->chromaticAberration.intensity = getenv("NOCA") ? 0 : 0.3f;
+    volume->profile->lensDistortion.intensity = 30;
+    volume->profile->chromaticAberration.intensity = 0.3f;
     return true;
   }
 
