@@ -38,9 +38,7 @@ void Grow(benchmark::State& state, bool withNavigation) {
     }
     benchmark::DoNotOptimize(maze.rooms.size());
   }
-  state.PauseTiming();
-  owned.reset();
-  state.ResumeTiming();
+
   state.SetLabel(withNavigation ? "with navigation mesh" : "cells, edges and rooms only");
 }
 
