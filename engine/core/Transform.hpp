@@ -78,6 +78,9 @@ class Transform : public Object {
   // read (any world query reads it). Colliders and renderers read the
   // placement, keep the version, and refresh when it differs.
   uint64_t Version() const { return version_; }
+  // Counts version changes of every transform there is, so a reader of many
+  // transforms (the physics world) can tell that none of them changed.
+  static uint64_t ChangeCount() { return changeCount_; }
 
  private:
   void MarkDirty();
@@ -95,6 +98,7 @@ class Transform : public Object {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   uint64_t version_ = 1;
+  static inline uint64_t changeCount_ = 0;
 
   friend class SceneObject;
   friend class World;

@@ -9,8 +9,9 @@
 // are its scene object's.
 //
 // Placement is read lazily: the physics world compares Transform::Version()
-// and the shape fields before every query and physics step, so moving an
-// object or changing `center`/`size` takes effect at the next query.
+// before every query, so moving an object takes effect at the next query.
+// Changing `center`, `size` or another shape field takes effect at the next
+// physics step (or PhysicsWorld::SyncColliders()).
 //
 // Disabling the collider, deactivating its object or destroying it removes
 // it at once, and its trigger overlaps end WITHOUT OnTriggerExit; enabled

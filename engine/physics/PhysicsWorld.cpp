@@ -128,11 +128,12 @@ bool PhysicsWorld::Impl::PairAlive(uint64_t first, uint64_t second) const {
   return false;
 }
 
-void PhysicsWorld::Impl::SyncBody(ColliderBody& b) {
+void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
   const Transform& t = b.collider->transform();
   // The version is read before the placement, so a change made after this
   // sync always shows as a new version.
   const uint64_t version = t.Version();
+  if (slot) slot->version = version;
   Vec3 size;
   int axis;
   ReadFields(b, size, axis);
@@ -170,8 +171,18 @@ void PhysicsWorld::Impl::SyncBody(ColliderBody& b) {
   }
 }
 
-void PhysicsWorld::Impl::Sync() {
-  for (ColliderBody* b : bodies) SyncBody(*b);
+void PhysicsWorld::Impl::Sync(bool full) {
+  if (!full && moverEpoch == syncedEpoch) {
+    if (Transform::ChangeCount() == syncedChanges) return;
+    // Only placements: a body whose transform kept its version is as it was.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i].transform->Version() != slots[i].version) SyncBody(*bodies[i], &slots[i]);
+    }
+  } else {
+    for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], &slots[i]);
+  }
+  syncedChanges = Transform::ChangeCount();
+  syncedEpoch = moverEpoch;
 }
 
 // ------------------------------------------------------------------ sweeps
@@ -295,7 +306,7 @@ enum class TriggerCall { Enter, Stay, Exit };
 }  // namespace
 
 void PhysicsWorld::Impl::StepTriggers() {
-  Sync();
+  Sync(true);
 
   // Overlapping pairs as of now, keyed trigger first.
   std::vector<Pair> now;
@@ -392,9 +403,10 @@ void PhysicsWorld::Add(Collider& collider) {
   b.serial = impl_->nextSerial++;
   b.kind = KindOf(collider);
   b.object.setUserPointer(&b);
-  impl_->SyncBody(b);
+  impl_->SyncBody(b, nullptr);
   impl_->collisionWorld.addCollisionObject(&b.object, kAllGroups, kAllGroups);
   impl_->bodies.push_back(&b);
+  impl_->slots.push_back({&collider.transform(), b.transformVersion});
   impl_->bySerial.emplace(b.serial, std::move(owned));
   collider.body_ = &b;
   // A controller makes the other colliders of its object move.
@@ -411,7 +423,9 @@ void PhysicsWorld::Remove(Collider& collider) {
               pairs.end());
   impl_->collisionWorld.removeCollisionObject(&b->object);
   auto& bodies = impl_->bodies;
-  bodies.erase(std::find(bodies.begin(), bodies.end(), b));
+  auto at = std::find(bodies.begin(), bodies.end(), b);
+  impl_->slots.erase(impl_->slots.begin() + (at - bodies.begin()));
+  bodies.erase(at);
   const bool controller = b->kind == ColliderBody::Kind::Controller;
   collider.body_ = nullptr;
   impl_->bySerial.erase(serial);
@@ -421,6 +435,8 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::BodiesChanged() { ++impl_->moverEpoch; }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+void PhysicsWorld::SyncColliders() { impl_->Sync(true); }
 
 void PhysicsWorld::PhysicsStep() { impl_->StepTriggers(); }
 
@@ -494,9 +510,24 @@ bool CastRay(PhysicsWorld::Impl& impl, Vec3 origin, Vec3 direction, float maxDis
   }
   float length = std::min(maxDistance, reach + 1.0f);
   if (!(length > 0)) return false;
-  Vec3 to = origin + dir * length;
   RayCallback cb(origin, dir, length, mask, all);
-  impl.broadphase.rayTest(ToBt(origin), ToBt(to), cb);
+  if (all) {
+    impl.broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  } else {
+    // The broadphase walks every box along the whole ray; in growing pieces
+    // the walk ends soon after the nearest hit. A hit found beyond its piece
+    // may still lose to one in the next piece, so the walk ends only once
+    // the best hit lies within what has been walked.
+    float from = 0, piece = 2.0f;
+    while (from < length) {
+      float to = std::min(length, from + piece);
+      cb.m_lambda_max = to - from;
+      impl.broadphase.rayTest(ToBt(origin + dir * from), ToBt(origin + dir * to), cb);
+      if (!cb.hits.empty() && cb.hits[0].distance <= to) break;
+      from = to;
+      piece *= 2.0f;
+    }
+  }
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.body->serial < b.body->serial;
   });

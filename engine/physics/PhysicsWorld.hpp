@@ -4,8 +4,11 @@
 // of it, and the trigger callbacks. Get it with world.GetSystem<PhysicsWorld>()
 // or use the static forms in Physics.hpp.
 //
-// Queries see the colliders as their transforms are at the moment of the
-// call. Rays hit triggers too, unless the mask leaves out their layer (the
+// Queries see the colliders where their transforms are at the moment of the
+// call. Changes to a collider's shape fields (size, center, radius, ...)
+// are seen from the next physics step on, or at once after SyncColliders():
+// looking at every collider's fields before every query would cost more than
+// the query. Rays hit triggers too, unless the mask leaves out their layer (the
 // ignore-raycast layer is left out by default). A ray that starts inside a
 // collider does not hit that collider; it may still hit others further on.
 //
@@ -64,6 +67,8 @@ class PhysicsWorld : public WorldSystem {
 
   // Number of colliders taking part now.
   int ColliderCount() const;
+  // Reads every collider's shape fields and placement now.
+  void SyncColliders();
 
   // ---- world hooks
   void PhysicsStep() override;

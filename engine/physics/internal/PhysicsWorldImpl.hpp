@@ -72,9 +72,20 @@ struct PhysicsWorld::Impl {
   btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
   std::vector<detail::ColliderBody*> bodies;  // enabling order
+  // Beside `bodies`, what a query's sync reads of each: kept apart so the
+  // pass over a thousand still walls stays within a few cache lines each.
+  struct Slot {
+    const Transform* transform;
+    uint64_t version;
+  };
+  std::vector<Slot> slots;
   std::unordered_map<uint64_t, std::unique_ptr<detail::ColliderBody>> bySerial;
   uint64_t nextSerial = 1;
   uint64_t moverEpoch = 1;
+  // What the last full sync saw: no transform changed and no mover came or
+  // went since means nothing needs looking at.
+  uint64_t syncedChanges = ~uint64_t{0};
+  uint64_t syncedEpoch = 0;
 
   // Trigger pairs overlapping as of the last step, in the order they began.
   struct Pair {
@@ -82,8 +93,10 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Pair> pairs;
 
-  void Sync();
-  void SyncBody(detail::ColliderBody& b);
+  // Brings every body up to date with its transform; with `full`, also
+  // with its shape fields when no transform changed.
+  void Sync(bool full = false);
+  void SyncBody(detail::ColliderBody& b, Slot* slot);
   detail::ColliderBody* Find(uint64_t serial) const;
   bool PairAlive(uint64_t first, uint64_t second) const;
 

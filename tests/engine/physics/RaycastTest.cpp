@@ -149,6 +149,28 @@ TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt) {
   EXPECT_EQ(all[0].collider, wall);
 }
 
+TEST_F(RaycastTest, TheNearestHitWinsOverOneWhoseBoxComesFirst) {
+  // A diagonal slab whose bounding box begins at the ray's origin but which
+  // the ray meets only at x ≈ 4.86, and a small box met earlier, at 3.25.
+  SceneObject& slab = world.CreateObject("Slab");
+  slab.transform().SetPosition(Vec3{5, 1, 0});
+  slab.transform().SetEulerAngles(Vec3{0, 45, 0});
+  slab.SetLayer(10);
+  slab.AddComponent<BoxCollider>().size = Vec3{0.2f, 1, 14};
+  SceneObject& post = world.CreateObject("Post");
+  post.transform().SetPosition(Vec3{3.5f, 1, 0});
+  post.SetLayer(10);
+  post.AddComponent<BoxCollider>().size = Vec3{0.5f, 1, 0.5f};
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast(Vec3{0, 1, 0}, Vec3{1, 0, 0}, hit, kInfiniteDistance, LayerToMask(10)));
+  EXPECT_EQ(hit.collider->name(), "Post");
+  EXPECT_NEAR(hit.distance, 3.25f, kEps);
+  post.SetActive(false);
+  ASSERT_TRUE(physics.Raycast(Vec3{0, 1, 0}, Vec3{1, 0, 0}, hit, kInfiniteDistance, LayerToMask(10)));
+  EXPECT_EQ(hit.collider->name(), "Slab");
+  EXPECT_NEAR(hit.distance, 5.0f - 0.1f * std::sqrt(2.0f), kEps);
+}
+
 TEST_F(RaycastTest, RaysThatAreNoRaysMissEverything) {
   RaycastHit hit;
   EXPECT_FALSE(physics.Raycast(Vec3{0, 1, 0}, Vec3{0, 0, 0}, hit));
@@ -168,11 +190,14 @@ TEST_F(RaycastTest, QueriesSeeCollidersAsTheyAreNow) {
   ASSERT_TRUE(physics.Raycast(origin, east, hit, kInfiniteDistance, wallOnly));
   EXPECT_NEAR(hit.distance, 7.5f, kEps);
 
-  wall->size = Vec3{3, 4, 20};  // a field change counts too
+  // Shape fields count from the next physics step, or when asked.
+  wall->size = Vec3{3, 4, 20};
+  world.RunFrames(2);  // the first physics step falls in the second frame
   ASSERT_TRUE(physics.Raycast(origin, east, hit, kInfiniteDistance, wallOnly));
   EXPECT_NEAR(hit.distance, 6.5f, kEps);
 
   wall->center = Vec3{-1, 0, 0};
+  physics.SyncColliders();
   ASSERT_TRUE(physics.Raycast(origin, east, hit, kInfiniteDistance, wallOnly));
   EXPECT_NEAR(hit.distance, 5.5f, kEps);
 
