@@ -677,6 +677,9 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Decals laid on a surface (noise rings on the floor) win the tie.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
     std::size_t i = 0;
     while (i < be.seeThrough.size()) {
       const SeeThrough& s = be.seeThrough[i];
@@ -710,6 +713,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
       drawRun(s.key, *s.mesh, s.texture.get(), i, j - i);
       i = j;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+namespace engine {
+namespace {
+
+// Events are pushed into SDL's queue as a window would deliver them.
+class PlatformInputTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 200;
+  static constexpr int kHeight = 100;
+
+  void SetUp() override {
+    PlatformOptions options;
+    options.offscreen = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    platform_ = std::make_unique<Platform>(options);
+    if (platform_->IsHeadless()) GTEST_SKIP() << "no window can be made here";
+    world_ = std::make_unique<World>(WorldOptions{1.0 / 60});
+    input().AddPointerListener([this](const PointerEvent& e) { pointer_.push_back(e); });
+  }
+  void TearDown() override {
+    world_.reset();
+    platform_.reset();
+  }
+
+  InputSystem& input() { return world_->GetSystem<InputSystem>(); }
+  bool Frame() {
+    bool going = platform_->PumpEvents(*world_);
+    world_->Step();
+    return going;
+  }
+
+  static void Key(SDL_Keycode key, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+  }
+  static void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = which;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<World> world_;
+  std::vector<PointerEvent> pointer_;
+};
+
+TEST_F(PlatformInputTest, KeysReachTheInputSystemWithoutRepeats) {
+  Key(SDLK_w, true);
+  Frame();
+  EXPECT_TRUE(input().GetKeyDown(Key::W));
+  EXPECT_TRUE(input().GetKey(Key::W));
+
+  Key(SDLK_w, true, /*repeat=*/true);
+  Frame();
+  EXPECT_FALSE(input().GetKeyDown(Key::W)) << "a held key's repeats are not new presses";
+  EXPECT_TRUE(input().GetKey(Key::W));
+
+  Key(SDLK_w, false);
+  Key(SDLK_SPACE, true);
+  Frame();
+  EXPECT_TRUE(input().GetKeyUp(Key::W));
+  EXPECT_TRUE(input().GetKeyDown(Key::Space));
+}
+
+TEST_F(PlatformInputTest, MouseIsPointerZeroInPixelsFromTheBottomLeft) {
+  Mouse(SDL_MOUSEMOTION, 5, 5);  // not held: nothing
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 10);
+  Mouse(SDL_MOUSEMOTION, 30, 40);
+  Mouse(SDL_MOUSEBUTTONUP, 50, 90);
+  Frame();
+  ASSERT_EQ(pointer_.size(), 3u);
+  EXPECT_EQ(pointer_[0].type, PointerEvent::Type::Press);
+  EXPECT_EQ(pointer_[0].position, Vec2(20, kHeight - 10));
+  EXPECT_EQ(pointer_[1].type, PointerEvent::Type::Move);
+  EXPECT_EQ(pointer_[1].position, Vec2(30, kHeight - 40));
+  EXPECT_EQ(pointer_[2].type, PointerEvent::Type::Release);
+  EXPECT_EQ(pointer_[2].position, Vec2(50, kHeight - 90));
+  for (const auto& e : pointer_) EXPECT_EQ(e.pointerId, 0);
+}
+
+TEST_F(PlatformInputTest, FirstFingerIsThePointerAndMouseCopiesOfTouchesAreIgnored) {
+  Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+  Mouse(SDL_MOUSEBUTTONDOWN, 50, 75, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
+  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);                 // a second finger
+  Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+  Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+  Finger(SDL_FINGERUP, 8, 0.8f, 0.8f);
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  Frame();
+  ASSERT_EQ(pointer_.size(), 3u);
+  EXPECT_EQ(pointer_[0].type, PointerEvent::Type::Press);
+  EXPECT_EQ(pointer_[0].position, Vec2(0.25f * kWidth, 0.25f * kHeight));
+  EXPECT_EQ(pointer_[1].type, PointerEvent::Type::Move);
+  EXPECT_EQ(pointer_[1].position, Vec2(0.5f * kWidth, 0.5f * kHeight));
+  EXPECT_EQ(pointer_[2].type, PointerEvent::Type::Release);
+
+  // With the first finger gone, the next touch is the pointer again.
+  Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);
+  Frame();
+  ASSERT_EQ(pointer_.size(), 4u);
+  EXPECT_EQ(pointer_[3].type, PointerEvent::Type::Press);
+}
+
+TEST_F(PlatformInputTest, SystemsLearnTheDrawableSize) {
+  Frame();
+  EXPECT_EQ(input().ScreenSize(), Vec2(kWidth, kHeight));
+  EXPECT_EQ(world_->GetSystem<RenderSystem>().ScreenWidth(), kWidth);
+  EXPECT_EQ(world_->GetSystem<RenderSystem>().ScreenHeight(), kHeight);
+}
+
+TEST_F(PlatformInputTest, ClosingTheWindowOrQuittingEndsTheLoop) {
+  EXPECT_TRUE(Frame());
+  world_->RequestQuit();
+  EXPECT_FALSE(platform_->PumpEvents(*world_));
+
+  auto other = std::make_unique<World>(WorldOptions{1.0 / 60});
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(platform_->PumpEvents(*other));
+}
+
+TEST(PlatformHeadlessTest, HeadlessHasNoWindowAndKeepsGoing) {
+  PlatformOptions options;
+  options.headless = true;
+  options.width = 320;
+  options.height = 240;
+  Platform platform(options);
+  World world(WorldOptions{1.0 / 60});
+  EXPECT_TRUE(platform.IsHeadless());
+  EXPECT_FALSE(platform.CanDraw());
+  EXPECT_TRUE(platform.PumpEvents(world));
+  platform.Present();  // nothing to show, no wait
+  EXPECT_EQ(world.GetSystem<InputSystem>().ScreenSize(), Vec2(320, 240));
+  world.Step();
+  EXPECT_FALSE(world.GetSystem<RenderSystem>().CanDraw());
+}
+
+TEST(PlatformHeadlessTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-display", SDL_HINT_OVERRIDE);
+  Log::Clear();
+  {
+    Platform platform(PlatformOptions{});
+    World world(WorldOptions{1.0 / 60});
+    EXPECT_TRUE(platform.IsHeadless());
+    EXPECT_TRUE(platform.PumpEvents(world));
+    world.Step();
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(Log::Contains("running headless", LogLevel::Warning));
+}
+
+}  // namespace
+}  // namespace engine
