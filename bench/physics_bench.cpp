@@ -1,5 +1,5 @@
 // 3-D physics on a maze-like layout: a floor box per cell and a wall box on
-// each closed side of N × N cells (about 1000 boxes at N = 16), and the
+// each closed side of N × N cells (about 1000 boxes at N = 20), and the
 // queries the game makes of it every frame.
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ void BM_Raycast(benchmark::State& state) {
   state.counters["boxes"] = maze.boxes;
   state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_Raycast)->Arg(8)->Arg(16)->Arg(32);
+BENCHMARK(BM_Raycast)->Arg(8)->Arg(20)->Arg(32);
 
 // The same rays when something moved since the last query, as happens
 // between the game's queries within a frame: every collider's transform is
@@ -98,11 +98,11 @@ void BM_RaycastAfterMove(benchmark::State& state) {
   }
   state.counters["boxes"] = maze.boxes;
 }
-BENCHMARK(BM_RaycastAfterMove)->Arg(16)->Arg(32);
+BENCHMARK(BM_RaycastAfterMove)->Arg(20)->Arg(32);
 
 // The ground ray: straight down, one unit, against the floors' layer.
 void BM_RaycastGround(benchmark::State& state) {
-  MazeWorld maze(16);
+  MazeWorld maze(20);
   std::mt19937 rng(13);
   std::vector<Vec3> origins;
   for (int i = 0; i < 1024; ++i) origins.push_back(maze.CellCenter(rng));
@@ -119,7 +119,7 @@ BENCHMARK(BM_RaycastGround);
 // fourth cell: the moving colliders are re-synced and their trigger pairs
 // tested.
 void BM_TriggerStep(benchmark::State& state) {
-  MazeWorld maze(16);
+  MazeWorld maze(20);
   for (int x = 0; x < maze.n; x += 2) {
     for (int z = 0; z < maze.n; z += 2) {
       engine::SceneObject& o = maze.world.CreateObject("trigger");
@@ -138,8 +138,8 @@ void BM_TriggerStep(benchmark::State& state) {
   float t = 0;
   for (auto _ : state) {
     t += 0.02f;
-    player.transform().SetPosition(Vec3{8 + 3 * std::sin(t), 0.5f, 8 + 3 * std::cos(t)});
-    enemy.transform().SetPosition(Vec3{8 + 4 * std::cos(t), 0.5f, 8 + 4 * std::sin(t)});
+    player.transform().SetPosition(Vec3{10 + 3 * std::sin(t), 0.5f, 10 + 3 * std::cos(t)});
+    enemy.transform().SetPosition(Vec3{10 + 4 * std::cos(t), 0.5f, 10 + 4 * std::sin(t)});
     maze.physics.PhysicsStep();
   }
 }
@@ -148,7 +148,7 @@ BENCHMARK(BM_TriggerStep);
 // A controller walking in a straight line through the maze, sliding along
 // and stopped by walls: one SimpleMove per iteration.
 void BM_SimpleMove(benchmark::State& state) {
-  MazeWorld maze(16);
+  MazeWorld maze(20);
   engine::SceneObject& player = maze.world.CreateObject("player");
   player.transform().SetPosition(Vec3{8.5f, 0.02f, 8.5f});
   auto& cc = player.AddComponent<engine::CharacterController>();

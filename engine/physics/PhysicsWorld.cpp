@@ -172,6 +172,10 @@ void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
 }
 
 void PhysicsWorld::Impl::Sync(bool full) {
+  if (addedSinceRebuild > 32 && addedSinceRebuild * 8 > static_cast<int>(bodies.size())) {
+    broadphase.optimize();
+    addedSinceRebuild = 0;
+  }
   if (!full && moverEpoch == syncedEpoch) {
     if (Transform::ChangeCount() == syncedChanges) return;
     // Only placements: a body whose transform kept its version is as it was.
@@ -407,6 +411,7 @@ void PhysicsWorld::Add(Collider& collider) {
   impl_->collisionWorld.addCollisionObject(&b.object, kAllGroups, kAllGroups);
   impl_->bodies.push_back(&b);
   impl_->slots.push_back({&collider.transform(), b.transformVersion});
+  ++impl_->addedSinceRebuild;
   impl_->bySerial.emplace(b.serial, std::move(owned));
   collider.body_ = &b;
   // A controller makes the other colliders of its object move.

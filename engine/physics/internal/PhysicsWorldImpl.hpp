@@ -86,6 +86,9 @@ struct PhysicsWorld::Impl {
   // went since means nothing needs looking at.
   uint64_t syncedChanges = ~uint64_t{0};
   uint64_t syncedEpoch = 0;
+  // Boxes put into the broadphase tree one by one make a poor tree; it is
+  // rebuilt once many have come since the last rebuild (a level's build).
+  int addedSinceRebuild = 0;
 
   // Trigger pairs overlapping as of the last step, in the order they began.
   struct Pair {
