@@ -52,8 +52,6 @@ void Rigidbody2D::OnDisable() {
   if (auto* physics = world().FindSystem<PhysicsWorld2D>()) physics->RemoveBody(*this);
 }
 
-void Rigidbody2D::SetBodyType(RigidbodyType2D type) { bodyType = type; }
-
 void Rigidbody2D::AddForce(Vec2 force) {
   if (body_) body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }

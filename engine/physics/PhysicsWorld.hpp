@@ -17,10 +17,13 @@
 // a trigger and at least one moves (see MovingBody), on every component of
 // both objects, enabled or not: OnTriggerEnter on the first step of an
 // overlap, OnTriggerStay on each later step, OnTriggerExit on the first step
-// without it. Pairs are served in the order they began (ties by the order
-// the colliders were enabled); within a pair the first collider's object
-// hears first. A callback may move, disable or destroy anything; a pair
-// removed by it gets no more callbacks.
+// without it. Touching is not overlapping: the solids must interpenetrate.
+// Colliders under the same moving body never pair. Pairs are served in the
+// order they began (ties by the order the colliders were enabled); within a
+// pair the trigger's object hears first (the earlier enabled one when both
+// are triggers). A callback may move, disable or destroy anything; a pair
+// that a callback removes gets no more callbacks. A collider that goes away
+// (disabled, deactivated, destroyed) ends its pairs without OnTriggerExit.
 #include <cstdint>
 #include <limits>
 #include <memory>

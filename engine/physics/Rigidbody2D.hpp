@@ -19,14 +19,12 @@ class Rigidbody2D : public Component {
  public:
   ~Rigidbody2D() override;
 
-  // Read when the body is made (on enable); change it with SetBodyType.
+  // Read at every physics step and cast. The mass is the body's whatever
+  // the size of its shapes.
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
   float mass = 1.0f;
   float gravityScale = 1.0f;
   float drag = 0.0f;  // linear damping
-
-  RigidbodyType2D BodyType() const { return bodyType; }
-  void SetBodyType(RigidbodyType2D type);
 
   // A force in world units applied at the centre during the next physics
   // step. Ignored while the body is not simulated (disabled or inactive).
