@@ -93,9 +93,9 @@ struct MazeScene {
       }
     }
     auto& player = world->CreateObject("PlayerLight");
-    player.transform().SetPosition({10, 1.2f, 10});
+    player.transform().SetPosition({10, 1.5f, 10});
     auto& light = player.AddComponent<Light>();
-    light.range = 6;
+    light.range = 4.5f;
     light.intensity = 1.6f;
     light.color = {1.0f, 0.9f, 0.75f};
 
@@ -110,6 +110,7 @@ struct MazeScene {
   }
 
   void PlayerView() {
+    world->GetSystem<RenderSystem>().settings.fogEnd = RenderSettings{}.fogEnd;
     // The game's follow camera: 4.75 above the player, 0.75 behind.
     Vec3 target{10, 0, 10};
     Vec3 eye = target + Vec3{0, 4.75f, -0.75f};
@@ -119,6 +120,8 @@ struct MazeScene {
   }
 
   void Overview() {
+    // High above, the default fog would swallow everything.
+    world->GetSystem<RenderSystem>().settings.fogEnd = 60;
     camera->transform().SetPosition({9.5f, 24, 9.5f});
     camera->transform().SetRotation(math::LookRotation({0, -1, 0}, {0, 0, 1}));
     camera->fieldOfView = 50;

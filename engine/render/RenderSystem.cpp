@@ -134,7 +134,11 @@ struct RenderBackend {
     }
     return *slot;
   }
-  unsigned instanceBuffer = 0;
+  static constexpr int kRing = 3;
+  std::array<unsigned, kRing> ringBuffers{};
+  std::array<std::size_t, kRing> ringCapacity{};
+  int ring = 0;
+  unsigned instanceBuffer = 0;  // the ring's buffer of this frame
   unsigned lineVao = 0, lineBuffer = 0;
   Mesh ribbon;  // line renderers' strips, rebuilt per line
   RenderTexture frame{1, 1};
@@ -149,7 +153,7 @@ struct RenderBackend {
 
   ~RenderBackend() {
     if (generation == GraphicsDevice::Generation() && GraphicsDevice::IsAvailable()) {
-      if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+      if (ringBuffers[0]) glDeleteBuffers(kRing, ringBuffers.data());
       if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
       if (lineVao) glDeleteVertexArrays(1, &lineVao);
     }
@@ -159,6 +163,8 @@ struct RenderBackend {
     if (generation == GraphicsDevice::Generation()) return ok;
     generation = GraphicsDevice::Generation();
     instanceBuffer = lineVao = lineBuffer = 0;
+    ringBuffers = {};
+    ringCapacity = {};
     ok = false;
     std::string error;
     scenePrograms.clear();
@@ -166,7 +172,7 @@ struct RenderBackend {
       Log::Error("Graphics: the scene shaders do not compile: " + error);
       return false;
     }
-    glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(kRing, ringBuffers.data());
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
     glBindVertexArray(lineVao);
@@ -259,11 +265,18 @@ struct RenderBackend {
     }
   }
 
+  // A ring of buffers, refilled in place: by the time one comes round again
+  // its frame has been drawn, and nothing is allocated per frame.
   void UploadInstances() {
+    ring = (ring + 1) % kRing;
+    instanceBuffer = ringBuffers[ring];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    // Orphaning the buffer lets the driver keep the last frame's copy in use.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data(),
-                 GL_STREAM_DRAW);
+    const std::size_t bytes = upload.size() * sizeof(Instance);
+    if (bytes > ringCapacity[ring]) {
+      ringCapacity[ring] = bytes + bytes / 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ringCapacity[ring]), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
   }
 
   void BindTexture(const Texture* texture) {
@@ -640,7 +653,8 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   };
 
   // ---- solid things, one instanced draw per batch, near to far so that
-  // hidden fragments fail the depth test before they are shaded
+  // hidden fragments fail the depth test before they are shaded; then
+  // see-through things far to near. One upload holds both.
   be.upload.clear();
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
   for (Batch& b : be.batches) {
@@ -648,13 +662,16 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     ranges.emplace_back(be.upload.size(), b.instances.size());
     be.upload.insert(be.upload.end(), b.instances.begin(), b.instances.end());
   }
-  if (!be.upload.empty()) {
-    be.UploadInstances();
-    for (std::size_t i = 0; i < be.batches.size(); ++i) {
-      if (ranges[i].second == 0) continue;
-      drawRun(be.batches[i].key, *be.batches[i].mesh, be.batches[i].texture.get(), ranges[i].first,
-              ranges[i].second);
-    }
+  const std::size_t seeThroughBase = be.upload.size();
+  std::stable_sort(be.seeThrough.begin(), be.seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.order < b.order;
+  });
+  for (const SeeThrough& st : be.seeThrough) be.upload.push_back(st.instance);
+  if (!be.upload.empty()) be.UploadInstances();
+  for (std::size_t i = 0; i < be.batches.size(); ++i) {
+    if (ranges[i].second == 0) continue;
+    drawRun(be.batches[i].key, *be.batches[i].mesh, be.batches[i].texture.get(), ranges[i].first, ranges[i].second);
   }
   // Batches unused for a frame are dropped, so meshes are not held forever.
   bool unused = std::any_of(be.batches.begin(), be.batches.end(), [](const Batch& b) { return b.instances.empty(); });
@@ -664,15 +681,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     for (std::size_t i = 0; i < be.batches.size(); ++i) be.batchIndex.emplace(be.batches[i].key, i);
   }
 
-  // ---- see-through things, far to near
   if (!be.seeThrough.empty()) {
-    std::stable_sort(be.seeThrough.begin(), be.seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
-      if (a.distance != b.distance) return a.distance > b.distance;
-      return a.order < b.order;
-    });
-    be.upload.clear();
-    for (const SeeThrough& s : be.seeThrough) be.upload.push_back(s.instance);
-    be.UploadInstances();
     blending = true;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -704,13 +713,13 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
           idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
         be.ribbon.Set(std::move(verts), std::move(idx));
-        drawRun(s.key, be.ribbon, nullptr, i, 1);
+        drawRun(s.key, be.ribbon, nullptr, seeThroughBase + i, 1);
         ++i;
         continue;
       }
       std::size_t j = i + 1;
       while (j < be.seeThrough.size() && !be.seeThrough[j].line && be.seeThrough[j].key == s.key) ++j;
-      drawRun(s.key, *s.mesh, s.texture.get(), i, j - i);
+      drawRun(s.key, *s.mesh, s.texture.get(), seeThroughBase + i, j - i);
       i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

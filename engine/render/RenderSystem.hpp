@@ -1,9 +1,9 @@
 #pragma once
 // Draws the world in step 9 of the frame, when a graphics device is attached:
-//   1. the highest-depth enabled camera draws the scene into the frame image:
-//      solid things batched by mesh (one instanced draw per mesh and
-//      texture), then see-through things back to front; lit per pixel by a
-//      few lights, darkened by fog with distance;
+//   1. the highest-depth enabled camera draws the scene: solid things
+//      batched by mesh (one instanced draw per mesh and texture) near to
+//      far, then see-through things far to near; lit per pixel by a few
+//      lights, darkened by fog with distance; no camera draws black;
 //   2. debug lines, when switched on;
 //   3. post-processing of the active volume (saturation, lens distortion,
 //      chromatic aberration), then the camera's image effects in order;
@@ -72,9 +72,11 @@ class RenderSystem : public WorldSystem {
   // The camera that draws this frame, or null.
   Camera* DrawingCamera() const;
 
-  // Called after the scene and post effects, with the context current, the
-  // frame image bound, viewport (0, 0, width, height), depth test and face
-  // culling off and alpha blending on. Lives as long as the system.
+  // Called after the scene and post effects, in the order added, with the
+  // context current, the window's framebuffer bound, viewport (0, 0, width,
+  // height), depth test and face culling off and alpha blending on. An
+  // exception ends only that overlay's call, logged. Lives as long as the
+  // system.
   void AddOverlay(std::function<void(int width, int height)> overlay);
 
   // The last drawn frame as RGBA8, top row first. The frame is read from

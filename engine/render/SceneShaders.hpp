@@ -43,8 +43,11 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  // Inverse transpose keeps normals right on walls scaled unevenly.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // For rotation R times scale S the normal goes by R S^-1, which is the
+  // model times the normal divided by each axis's squared scale: right on
+  // walls scaled unevenly, without an inverse per vertex.
+  mat3 m = mat3(model);
+  vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
   vUV = iUVRect.xy + aUV * iUVRect.zw;
   vColor = iColor;
   vEmission = iEmission.rgb;
