@@ -107,6 +107,7 @@ bool IsMover(Component* c) {
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
   // Bodies are refreshed one by one as they change; nothing else moves.
   collisionWorld.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;  // no pair search when a box is added or moved
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -172,10 +173,6 @@ void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
 }
 
 void PhysicsWorld::Impl::Sync(bool full) {
-  if (addedSinceRebuild > 32 && addedSinceRebuild * 8 > static_cast<int>(bodies.size())) {
-    broadphase.optimize();
-    addedSinceRebuild = 0;
-  }
   if (!full && moverEpoch == syncedEpoch) {
     if (Transform::ChangeCount() == syncedChanges) return;
     // Only placements: a body whose transform kept its version is as it was.
@@ -411,7 +408,10 @@ void PhysicsWorld::Add(Collider& collider) {
   impl_->collisionWorld.addCollisionObject(&b.object, kAllGroups, kAllGroups);
   impl_->bodies.push_back(&b);
   impl_->slots.push_back({&collider.transform(), b.transformVersion});
-  ++impl_->addedSinceRebuild;
+  // Boxes added in the order a level is built make a deep tree; a pass of
+  // re-insertion per addition keeps it shallow (Bullet does the same while
+  // it steps a world).
+  impl_->broadphase.m_sets[0].optimizeIncremental(1);
   impl_->bySerial.emplace(b.serial, std::move(owned));
   collider.body_ = &b;
   // A controller makes the other colliders of its object move.

@@ -68,7 +68,11 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Nothing here asks Bullet for its overlapping pairs (triggers are tested
+  // pair by pair), so none are kept: keeping them made every added collider
+  // cost more the more there were.
+  btNullPairCache noPairs;
+  btDbvtBroadphase broadphase{&noPairs};
   btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
   std::vector<detail::ColliderBody*> bodies;  // enabling order
@@ -86,9 +90,6 @@ struct PhysicsWorld::Impl {
   // went since means nothing needs looking at.
   uint64_t syncedChanges = ~uint64_t{0};
   uint64_t syncedEpoch = 0;
-  // Boxes put into the broadphase tree one by one make a poor tree; it is
-  // rebuilt once many have come since the last rebuild (a level's build).
-  int addedSinceRebuild = 0;
 
   // Trigger pairs overlapping as of the last step, in the order they began.
   struct Pair {
