@@ -344,6 +344,27 @@ TEST_F(SceneTest, ScreenshotBeforeAnyFrameIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(SceneTest, PresentedFrameIsReadableOnlyWhenKept) {
+  DarkFloorAndRedBox();
+  TopCamera();
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  Frame();
+  platform_->Present();
+  Log::Clear();
+  EXPECT_FALSE(render().ReadPixels(rgba, w, h));
+  EXPECT_TRUE(Log::Contains("already presented", LogLevel::Error));
+
+  render().keepFrameImage = true;
+  platform_->PumpEvents(world());
+  world().Step();
+  platform_->Present();
+  ASSERT_TRUE(render().ReadPixels(rgba, w, h));
+  Vec3 s = render().DrawingCamera()->WorldToScreenPoint({3, 1, 0});
+  auto i = static_cast<std::size_t>(((h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4);
+  EXPECT_TRUE(IsRed({rgba[i], rgba[i + 1], rgba[i + 2]}));
+}
+
 TEST_F(SceneTest, DebugLinesShowOnlyWhenSwitchedOn) {
   DarkFloorAndRedBox();
   Camera& cam = TopCamera();
