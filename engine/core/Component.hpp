@@ -67,6 +67,9 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyRequested_ = false;
   bool awaitingWake_ = false;
+  // Slots in the world's lists, so destruction needs no search.
+  std::ptrdiff_t registryIndex_ = -1;
+  std::ptrdiff_t pendingIndex_ = -1;
   friend class SceneObject;
   friend class World;
 };

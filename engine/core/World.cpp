@@ -70,11 +70,8 @@ void World::UnloadScene() {
     if (o && !o->transform().Parent() && !o->keepAcrossLoads_) roots.push_back(o.get());
   }
   for (SceneObject* r : roots) DestroyObjectNow(*r);
-  FreeDeadObjects();
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c->IsAlive(); }),
-                      pendingStart_.end());
   Compact();
+  FreeDeadObjects();
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
@@ -115,7 +112,10 @@ void World::EndBuild() {
   }
 }
 
-void World::Register(Component& c) { components_.push_back(&c); }
+void World::Register(Component& c) {
+  c.registryIndex_ = static_cast<std::ptrdiff_t>(components_.size());
+  components_.push_back(&c);
+}
 
 void World::Call(Component& c, void (Component::*fn)(), const char* name) {
   Guard(c, name, [&] { (c.*fn)(); });
@@ -136,7 +136,10 @@ void World::Deactivate(Component& c) {
 
 void World::CallEnable(Component& c) {
   c.enableCalled_ = true;
-  if (!c.started_) pendingStart_.push_back(&c);
+  if (!c.started_ && c.pendingIndex_ < 0) {
+    c.pendingIndex_ = static_cast<std::ptrdiff_t>(pendingStart_.size());
+    pendingStart_.push_back(&c);
+  }
   Call(c, &Component::OnEnable, "OnEnable");
 }
 
@@ -209,13 +212,30 @@ void World::RunStarts() {
   // Starts may enable more components; those start in this pass too.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     Call(*c, &Component::Start, "Start");
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c->IsAlive() || c->started_; }),
-                      pendingStart_.end());
+  // Destroyed ones were nulled; started ones leave; disabled ones wait.
+  std::size_t kept = 0;
+  for (Component* c : pendingStart_) {
+    if (!c) continue;
+    if (c->started_) {
+      c->pendingIndex_ = -1;
+      continue;
+    }
+    c->pendingIndex_ = static_cast<std::ptrdiff_t>(kept);
+    pendingStart_[kept++] = c;
+  }
+  pendingStart_.resize(kept);
+}
+
+void World::Unregister(Component& c) {
+  if (c.registryIndex_ >= 0) components_[static_cast<std::size_t>(c.registryIndex_)] = nullptr;
+  if (c.pendingIndex_ >= 0) pendingStart_[static_cast<std::size_t>(c.pendingIndex_)] = nullptr;
+  c.registryIndex_ = -1;
+  c.pendingIndex_ = -1;
+  needsCompact_ = true;
 }
 
 void World::RunUpdates(void (Component::*fn)(), const char* name) {
@@ -248,10 +268,8 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
   routines_.StopAll(c);
   c.MarkDead();
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
   // A component disabled before its first frame still waits for Start.
-  std::erase(pendingStart_, &c);
+  Unregister(c);
   auto& list = c.owner_->components_;
   for (auto li = list.begin(); li != list.end(); ++li) {
     if (li->get() == &c) {
@@ -282,9 +300,7 @@ void World::DestroyObjectNow(SceneObject& object) {
     for (auto& c : o->components_) {
       if (c->awoken_ && c->IsAlive()) Call(*c, &Component::OnDestroy, "OnDestroy");
       routines_.StopAll(*c);
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) *it = nullptr;
-      std::erase(pendingStart_, c.get());
+      Unregister(*c);
     }
   }
   if (Transform* parent = object.transform().Parent()) {
@@ -307,6 +323,7 @@ void World::FreeDeadObjects() {
     if (slot && !slot->IsAlive()) {
       slot->transform_.children_.clear();
       slot.reset();
+      needsCompact_ = true;
     }
   }
 }
@@ -315,6 +332,7 @@ void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<std::ptrdiff_t>(i);
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
 

@@ -148,6 +148,7 @@ class World {
 
   // Lifecycle, called by SceneObject and Component.
   void Register(Component& c);
+  void Unregister(Component& c);
   void Activate(Component& c);    // object became active (or component added)
   void Deactivate(Component& c);  // object became inactive
   void CallEnable(Component& c);

@@ -112,7 +112,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
 
 PhysicsWorld::Impl::~Impl() {
   for (ColliderBody* b : bodies) {
-    collisionWorld.removeCollisionObject(&b->object);
+    if (b->inserted) collisionWorld.removeCollisionObject(&b->object);
     b->collider->body_ = nullptr;
   }
 }
@@ -172,7 +172,32 @@ void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
   }
 }
 
+void PhysicsWorld::Impl::FlushInserts() {
+  // A template wakes its colliders where it was built (often the origin)
+  // and is placed after; inserting them only now keeps Bullet's tree from
+  // piling thousands of boxes on one spot.
+  for (ColliderBody* b : pendingInsert) {
+    SyncBody(*b, &slots[b->index]);
+    collisionWorld.addCollisionObject(&b->object, kAllGroups, kAllGroups);
+    b->inserted = true;
+  }
+  if (pendingInsert.empty()) return;
+  pendingInsert.clear();
+  // Boxes inserted in the order a level is built (a walk through the maze)
+  // make a deep tree. Rebuilding it top-down whenever it has doubled keeps
+  // it shallow at O(log n) per box, amortised; a pass of re-insertion
+  // tidies it in between.
+  btDbvt& tree = broadphase.m_sets[0];
+  if (tree.m_leaves > 2 * leavesAtRebuild + 64) {
+    tree.optimizeTopDown();
+    leavesAtRebuild = tree.m_leaves;
+  } else {
+    tree.optimizeIncremental(1);
+  }
+}
+
 void PhysicsWorld::Impl::Sync(bool full) {
+  FlushInserts();
   if (!full && moverEpoch == syncedEpoch) {
     if (Transform::ChangeCount() == syncedChanges) return;
     // Only placements: a body whose transform kept its version is as it was.
@@ -405,13 +430,10 @@ void PhysicsWorld::Add(Collider& collider) {
   b.kind = KindOf(collider);
   b.object.setUserPointer(&b);
   impl_->SyncBody(b, nullptr);
-  impl_->collisionWorld.addCollisionObject(&b.object, kAllGroups, kAllGroups);
+  b.index = impl_->bodies.size();
   impl_->bodies.push_back(&b);
   impl_->slots.push_back({&collider.transform(), b.transformVersion});
-  // Boxes added in the order a level is built make a deep tree; a pass of
-  // re-insertion per addition keeps it shallow (Bullet does the same while
-  // it steps a world).
-  impl_->broadphase.m_sets[0].optimizeIncremental(1);
+  impl_->pendingInsert.push_back(&b);
   impl_->bySerial.emplace(b.serial, std::move(owned));
   collider.body_ = &b;
   // A controller makes the other colliders of its object move.
@@ -426,11 +448,20 @@ void PhysicsWorld::Remove(Collider& collider) {
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                              [&](const Impl::Pair& p) { return p.first == serial || p.second == serial; }),
               pairs.end());
-  impl_->collisionWorld.removeCollisionObject(&b->object);
+  if (b->inserted) {
+    impl_->collisionWorld.removeCollisionObject(&b->object);
+  } else {
+    std::erase(impl_->pendingInsert, b);
+  }
+  // Swap with the last: removal stays O(1) however many bodies there are.
   auto& bodies = impl_->bodies;
-  auto at = std::find(bodies.begin(), bodies.end(), b);
-  impl_->slots.erase(impl_->slots.begin() + (at - bodies.begin()));
-  bodies.erase(at);
+  auto& slots = impl_->slots;
+  const std::size_t at = b->index;
+  bodies[at] = bodies.back();
+  slots[at] = slots.back();
+  bodies[at]->index = at;
+  bodies.pop_back();
+  slots.pop_back();
   const bool controller = b->kind == ColliderBody::Kind::Controller;
   collider.body_ = nullptr;
   impl_->bySerial.erase(serial);

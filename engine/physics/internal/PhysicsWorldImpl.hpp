@@ -43,6 +43,9 @@ struct ColliderBody {
   bool moving = false;
   const Transform* mover = nullptr;
   uint64_t moverEpoch = 0;
+
+  std::size_t index = 0;  // in the world's body list
+  bool inserted = false;  // in Bullet's world (done at the first sync)
 };
 
 inline ColliderBody* BodyOf(const btCollisionObject* o) {
@@ -72,6 +75,10 @@ struct PhysicsWorld::Impl {
   // pair by pair), so none are kept: keeping them made every added collider
   // cost more the more there were.
   btNullPairCache noPairs;
+  int leavesAtRebuild = 0;  // tree size at the last full rebuild
+  // Added since the last sync: they enter Bullet's tree at their real place.
+  std::vector<detail::ColliderBody*> pendingInsert;
+  void FlushInserts();
   btDbvtBroadphase broadphase{&noPairs};
   btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
