@@ -1,6 +1,5 @@
 #include "game/player/MovePad.hpp"
 
-#include "engine/core/Error.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -10,15 +9,10 @@ namespace {
 
 constexpr float kZeroLength = 1e-5f;
 
-engine::RectTransform& Required(engine::RectTransform* rect, const char* field) {
-  if (rect == nullptr) throw engine::MissingReference(std::string("MovePad.") + field + " is not set");
-  return *rect;
-}
-
 }  // namespace
 
 engine::Vec2 MovePad::Coordinates() const {
-  const engine::Vec2 v = Required(stick, "stick").AnchoredPosition();
+  const engine::Vec2 v = stick->AnchoredPosition();
   const float length = glm::length(v);
   if (length < dragRadius) return v / dragRadius;
   return length > kZeroLength ? v / length : engine::Vec2{0, 0};
@@ -32,32 +26,32 @@ engine::Vec3 MovePad::MoveInput() const {
 
 void MovePad::OnPointerDown(const engine::PointerEventData& data) {
   isPressed_ = true;
-  engine::RectTransform& ring = Required(outline, "outline");
+  engine::RectTransform& ring = *outline;
   ring.sceneObject().SetActive(true);
   // On the screen-space canvas world units are pixels, so this is the
   // point under the finger.
   ring.transform().SetPosition({data.position.x, data.position.y, 0});
   const engine::Vec2 offset = GetJoystickOffset(data);
-  Required(stick, "stick").SetAnchoredPosition(offset);
+  stick->SetAnchoredPosition(offset);
 }
 
 void MovePad::OnDrag(const engine::PointerEventData& data) {
   const engine::Vec2 offset = GetJoystickOffset(data);
-  Required(stick, "stick").SetAnchoredPosition(offset);
+  stick->SetAnchoredPosition(offset);
 }
 
 void MovePad::OnPointerUp(const engine::PointerEventData&) { ResetJoystick(); }
 
 void MovePad::ResetJoystick() {
   isPressed_ = false;
-  Required(stick, "stick").transform().SetLocalPosition({0, 0, 0});
-  Required(outline, "outline").sceneObject().SetActive(false);
+  stick->transform().SetLocalPosition({0, 0, 0});
+  outline->sceneObject().SetActive(false);
 }
 
 engine::Vec2 MovePad::GetJoystickOffset(const engine::PointerEventData& data) {
-  engine::RectTransform& knob = Required(stick, "stick");
+  engine::RectTransform& knob = *stick;
   engine::Vec3 world{0, 0, 0};
-  if (engine::ScreenPointToWorldPointInRectangle(Required(canvas, "canvas"), data.position, data.pressEventCamera,
+  if (engine::ScreenPointToWorldPointInRectangle(*canvas, data.position, data.pressEventCamera,
                                                  world)) {
     globalStickPos = world;
     knob.transform().SetPosition(world);
@@ -71,14 +65,14 @@ engine::Vec2 MovePad::GetJoystickOffset(const engine::PointerEventData& data) {
   return v;
 }
 
-void MovePad::Start() { Required(outline, "outline").sceneObject().SetActive(false); }
+void MovePad::Start() { outline->sceneObject().SetActive(false); }
 
 void MovePad::Update() {
-  engine::RectTransform& ring = Required(outline, "outline");
+  engine::RectTransform& ring = *outline;
   if (ring.sceneObject().ActiveSelf()) return;
   // The knob drifts home while nobody holds it, so a quick release does
   // not snap it away.
-  engine::Transform& knob = Required(stick, "stick").transform();
+  engine::Transform& knob = stick->transform();
   const float t = engine::math::Clamp01(10.0f * engine::Time::DeltaTime());
   const engine::Vec3 p = knob.LocalPosition();
   knob.SetLocalPosition({engine::math::LerpUnclamped(p.x, 0.0f, t), engine::math::LerpUnclamped(p.y, 0.0f, t), 0.0f});

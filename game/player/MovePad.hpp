@@ -6,7 +6,7 @@
 // `dragRadius` canvas units of the ring's centre.
 //
 // It owns nothing: the three rectangles are the scene's, set by the level
-// builder. Readers take the knob's deflection from Coordinates() (length
+// builder; using one that is missing raises MissingReference. Readers take the knob's deflection from Coordinates() (length
 // 0 to 1) or MoveInput() (zero unless held).
 //
 // Promises:
@@ -17,12 +17,11 @@
 //   still down: later drags move the knob but MoveInput() stays zero until
 //   the next press.
 #include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
-namespace engine {
-class RectTransform;
-}
+#include "engine/ui/RectTransform.hpp"
 
 class MovePad : public engine::Component,
                 public engine::IPointerDownHandler,
@@ -30,11 +29,11 @@ class MovePad : public engine::Component,
                 public engine::IPointerUpHandler {
  public:
   // The rectangle in whose plane screen points become world points.
-  engine::RectTransform* canvas = nullptr;
+  engine::Ref<engine::RectTransform> canvas;
   // The ring; shown while held.
-  engine::RectTransform* outline = nullptr;
+  engine::Ref<engine::RectTransform> outline;
   // The knob; its anchored position is its offset from the ring's centre.
-  engine::RectTransform* stick = nullptr;
+  engine::Ref<engine::RectTransform> stick;
   // The largest offset of the knob, in canvas units.
   float dragRadius = 32;
   // The world point of the last pointer position that could be converted.
