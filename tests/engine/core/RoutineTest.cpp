@@ -222,20 +222,20 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
 }
 
 TEST_F(RoutineTest, LongChainsOfImmediateEndsDoNotGrowTheStack) {
-  // Each routine waits on the next; the last ends on the next frame and the
-  // whole chain unwinds in one pass.
+  // Each routine waits on the one started before it; the first ends on the
+  // next frame and the whole chain unwinds in one pass. Started one by one
+  // from here, so only the unwinding could nest.
   struct Routines {
-    static Routine Link(Host* h, int depth, int* ended) {
-      if (depth > 0) {
-        co_await h->StartRoutine(Link(h, depth - 1, ended));
-      } else {
-        co_await NextFrame();
-      }
+    static Routine First() { co_await NextFrame(); }
+    static Routine Then(RoutineHandle previous, int* ended) {
+      co_await previous;
       ++*ended;
     }
   };
   int ended = 0;
-  host->StartRoutine(Routines::Link(host, 5000, &ended));
+  RoutineHandle last = host->StartRoutine(Routines::First());
+  for (int i = 0; i < 20000; ++i) last = host->StartRoutine(Routines::Then(last, &ended));
   world.Step();
-  EXPECT_EQ(ended, 5001);
+  EXPECT_EQ(ended, 20000);
+  EXPECT_FALSE(last.IsRunning());
 }
