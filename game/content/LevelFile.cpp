@@ -93,7 +93,7 @@ std::string CellText(IntVector2 c) { return "[" + std::to_string(c.x) + ", " + s
 void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
-  components.OnlyKeys({"GameManager", "Maze", "MazeDoor"});
+  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -118,6 +118,12 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     ObjectReader r(components.Get("MazeDoor"), "components.MazeDoor", level.file);
     r.OnlyKeys({"hearDistance"});
     r.Float("hearDistance", level.door.hearDistance, 0.001, 1000);
+  }
+  if (components.Has("MovePad")) {
+    ObjectReader r(components.Get("MovePad"), "components.MovePad", level.file);
+    r.OnlyKeys({"dragRadius"});
+    // A radius of zero would divide the knob's offset by nothing.
+    r.Float("dragRadius", level.movePad.dragRadius, 1, 10000);
   }
 }
 

@@ -7,7 +7,8 @@
 //     "components": {                       // designer values by class
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
 //       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
-//       "MazeDoor": {"hearDistance": 6}
+//       "MazeDoor": {"hearDistance": 6},
+//       "MovePad": {"dragRadius": 32}         // canvas units
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -55,6 +56,10 @@ struct MazeDoorValues {
   float hearDistance = 6;
 };
 
+struct MovePadValues {
+  float dragRadius = 32;
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -81,6 +86,7 @@ struct LevelData {
   GameManagerValues gameManager;
   MazeValues maze;
   MazeDoorValues door;
+  MovePadValues movePad;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

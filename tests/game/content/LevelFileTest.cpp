@@ -6,7 +6,8 @@ namespace {
 
 const char* kLaidOut = R"({
   "name": "test",
-  "components": {"GameManager": {"hideRooms": true, "playerLifes": 3}, "MazeDoor": {"hearDistance": 5}},
+  "components": {"GameManager": {"hideRooms": true, "playerLifes": 3}, "MazeDoor": {"hearDistance": 5},
+                 "MovePad": {"dragRadius": 48}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
   "wallVariants": ["plain", "beam"],
   "layout": {
@@ -25,6 +26,7 @@ TEST(LevelFileTest, ReadsALaidOutLevel) {
   EXPECT_EQ(level.gameManager.playerLifes, 3);
   EXPECT_FALSE(level.gameManager.CreateLevel);
   EXPECT_FLOAT_EQ(level.door.hearDistance, 5);
+  EXPECT_FLOAT_EQ(level.movePad.dragRadius, 48);
   EXPECT_FLOAT_EQ(level.maze.doorProbability, 0.1f);  // the code's default
   ASSERT_TRUE(level.layout);
   EXPECT_EQ(level.maze.size, IntVector2(3, 2));
@@ -45,6 +47,8 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
   } cases[] = {
       {"{", "bad.json: not valid JSON"},
       {R"({"components": {"Maze": {"sise": [2, 2]}}})", "bad.json: components.Maze.sise: unknown key"},
+      {R"({"components": {"MovePad": {"radius": 32}}})", "components.MovePad.radius: unknown key"},
+      {R"({"components": {"MovePad": {"dragRadius": 0}}})", "components.MovePad.dragRadius: expected a number from 1"},
       {R"({"colour": 1})", "bad.json: colour: unknown key"},
       {R"({"components": {"GameManager": {"CreateLevel": "yes"}}})", "components.GameManager.CreateLevel: expected true or false"},
       {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [0, 3]}}})", "components.Maze.size: expected 1 to 256"},
