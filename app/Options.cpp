@@ -35,7 +35,7 @@ bool ParseDouble(const std::string& text, double& out) {
 const char* Usage() {
   return "usage: maze-escape [options]\n"
          "  --help                 show this text\n"
-         "  --headless             no window, no drawing, no sound device (the bot plays)\n"
+         "  --headless             no window, no drawing, no sound device\n"
          "  --frames N             run N frames, then exit\n"
          "  --frame-time SECONDS   fixed time per frame (default 1/60 when headless)\n"
          "  --seed N               seed the shared random generator at start-up\n"
@@ -50,7 +50,7 @@ const char* Usage() {
          "  --at-frame N           the frame of the screenshot (default: the last)\n"
          "  --mute                 no sound\n"
          "  --debug-draw           draw debug lines\n"
-         "  --bot                  let the autoplay bot play (default when headless)\n"
+         "  --bot                  let the autoplay bot play (scripts/play adds it when headless)\n"
          "  --set-setting KEY=VAL  store a setting before the run (repeatable)\n"
          "  --get-setting KEY      print a stored setting and exit (repeatable)\n";
 }

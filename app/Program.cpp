@@ -1,5 +1,7 @@
 #include "app/Program.hpp"
 
+#include "app/AutoplayBot.hpp"
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -152,6 +154,12 @@ int Run(const Options& options) {
     return 2;
   }
 
+  AutoplayBot* bot = nullptr;
+  if (options.bot) {
+    bot = &world.GetSystem<AutoplayBot>();
+    bot->Seed(static_cast<uint32_t>(options.seed.value_or(1)));
+  }
+
   bool dumped = options.dumpMaze.empty();
   int64_t frames = options.frames.value_or(-1);
   int64_t shotFrame = options.atFrame.value_or(frames);
@@ -178,6 +186,7 @@ int Run(const Options& options) {
     platform->Present();
     if (world.QuitRequested()) break;
   }
+  if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   return dumped && shot ? 0 : 1;
