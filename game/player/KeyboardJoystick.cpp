@@ -1,0 +1,96 @@
+#include "game/player/KeyboardJoystick.hpp"
+
+#include "engine/core/Transform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "game/player/MovePad.hpp"
+#include "game/player/Player.hpp"
+
+namespace {
+
+// Apart from the mouse and the first finger (0) and the fingers after it.
+constexpr int kKeyboardPointerId = -1;
+
+}  // namespace
+
+engine::Vec2 KeyboardJoystick::ArrowDirection() {
+  using engine::Input;
+  using engine::Key;
+  engine::Vec2 d{0, 0};
+  if (Input::GetKey(Key::Right)) d.x += 1;
+  if (Input::GetKey(Key::Left)) d.x -= 1;
+  if (Input::GetKey(Key::Up)) d.y += 1;
+  if (Input::GetKey(Key::Down)) d.y -= 1;
+  // Opposite arrows cancel; a diagonal is as long as a straight push.
+  return glm::length(d) > 0 ? glm::normalize(d) : d;
+}
+
+void KeyboardJoystick::Update() {
+  engine::InputSystem& input = engine::Input::System();
+  if (input.PointerHeld()) {
+    if (pressing_) {
+      // The real press has already reached the pad when it landed there;
+      // releasing now would end that press instead of ours.
+      engine::UISystem* ui = world().FindSystem<engine::UISystem>();
+      const bool padTookIt = ui && ui->PressTarget(0) == &pad->sceneObject();
+      if (padTookIt) {
+        pressing_ = false;
+      } else {
+        Release();
+      }
+    }
+    return;
+  }
+
+  const engine::Vec2 direction = ArrowDirection();
+  if (direction == engine::Vec2{0, 0}) {
+    if (pressing_) Release();
+    return;
+  }
+
+  MovePad& movePad = *pad;
+  const engine::Vec3 rest = restPoint->Position();
+  const float pixelsPerUnit = movePad.canvas ? movePad.canvas->transform().LossyScale().x : 1.0f;
+  const engine::Vec2 target = engine::Vec2{rest.x, rest.y} + direction * movePad.dragRadius * pixelsPerUnit;
+
+  engine::PointerEventData data;
+  data.pointerId = kKeyboardPointerId;
+  data.pointerPress = &movePad.sceneObject();
+  data.pointerCurrent = &movePad.sceneObject();
+  if (!pressing_) {
+    // The marker walks on the arrows itself.
+    if (world().FindObjectOfType<Player>() != nullptr) return;
+    // A finger could not press a hidden or switched-off pad either.
+    if (!movePad.IsActiveAndEnabled()) return;
+    pressing_ = true;
+    pressPosition_ = lastPosition_ = {rest.x, rest.y};
+    data.position = data.pressPosition = pressPosition_;
+    world().Guard(movePad, "OnPointerDown", [&] { movePad.OnPointerDown(data); });
+  } else if (target == lastPosition_) {
+    return;
+  }
+  data.position = target;
+  data.pressPosition = pressPosition_;
+  data.delta = target - lastPosition_;
+  data.dragging = true;
+  lastPosition_ = target;
+  world().Guard(movePad, "OnDrag", [&] { movePad.OnDrag(data); });
+}
+
+void KeyboardJoystick::OnDisable() {
+  if (pressing_ && pad) Release();
+  pressing_ = false;
+}
+
+void KeyboardJoystick::Release() {
+  pressing_ = false;
+  MovePad& movePad = *pad;
+  engine::PointerEventData data;
+  data.pointerId = kKeyboardPointerId;
+  data.position = lastPosition_;
+  data.pressPosition = pressPosition_;
+  data.pointerPress = &movePad.sceneObject();
+  world().Guard(movePad, "OnPointerUp", [&] { movePad.OnPointerUp(data); });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The arrow keys as a finger on the joystick, for desktop play. While any
+// arrow is held it presses the MovePad at the rest point, drags to the rest
+// point + direction x dragRadius (in pixels: canvas units times the
+// canvas's scale), and releases once no arrow is held. It calls the pad's
+// own pointer handlers, so the pad cannot tell it from a finger: clamping,
+// Coordinates() and a reset under a held press behave the same.
+//
+// It stands aside when the keyboard marker (Player) is in the world, since
+// the marker owns the arrows there, and while the real pointer is down,
+// which then drives the pad (a held virtual press is released, unless the
+// real press was taken by the pad itself).
+//
+// Assumes the pad's canvas is a screen-space overlay, where world units are
+// screen pixels. Owns nothing: both references are the scene's.
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/math/Math.hpp"
+
+namespace engine {
+class Transform;
+}
+class MovePad;
+
+class KeyboardJoystick : public engine::Component {
+ public:
+  engine::Ref<MovePad> pad;
+  // Where the virtual finger goes down.
+  engine::Ref<engine::Transform> restPoint;
+
+  // The arrows held, as a direction of length 0 or 1 (x right, y up).
+  static engine::Vec2 ArrowDirection();
+  // True between the virtual press and its release.
+  bool IsPressing() const { return pressing_; }
+
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Release();
+
+  bool pressing_ = false;
+  engine::Vec2 pressPosition_{0, 0};
+  engine::Vec2 lastPosition_{0, 0};
+};
