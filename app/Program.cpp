@@ -11,6 +11,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/AudioDevice.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
@@ -143,6 +144,7 @@ int Run(const Options& options) {
     return true;
   };
   if (platform->CanDraw()) world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  engine::AudioDevice audio(options.mute);
   // In a window the frame time is measured, unless the command line fixes it.
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world.SetFixedFrameTime(0);
 
@@ -168,6 +170,7 @@ int Run(const Options& options) {
     if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !startDrawing()) return 1;
     if (!platform->PumpEvents(world)) break;
     world.Step();
+    audio.Sync(world);
     if (!dumped && Maze::instance && Maze::instance->isComplete) {
       int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
       if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
