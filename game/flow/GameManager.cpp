@@ -11,6 +11,8 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/maze/Maze.hpp"
+#include "game/player/MovePad.hpp"
+#include "game/player/PlayerMovement.hpp"
 
 int32_t AdCheatDetection::reloadCount = 0;
 GameManager* GameManager::instance = nullptr;
@@ -23,6 +25,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+  // A level that only grows a maze (tools, benchmarks) has no player.
+  if (player) playerInitPos = player->Position();
   if (CreateLevel) {
     // Drawn before the generator is seeded, so every run grows a new maze.
     int32_t seed = engine::Random::Shared().Range(-999999999, 999999999);
@@ -64,13 +68,20 @@ void GameManager::DrawHUD(bool value) {
 void GameManager::Respawn() { StartRoutine(ResetGame()); }
 
 engine::Routine GameManager::ResetGame() {
+  player->SetPosition(playerInitPos);
   co_await engine::Seconds(0.1f);
+  player->ResetPlayer();
   DrawHUD(true);
   co_await engine::NextFrame();
+  // monster->ResetAI() once the enemy exists.
 }
 
 void GameManager::GameOver() {
+  // ambience->Fade(0, 0) once the ambience exists.
   DrawHUD(false);
+  // player->footSteps disabled here once the footsteps exist.
+  player->canControl = false;
+  player->movePad->ResetJoystick();
   if (playerLifes_ <= 0) {
     jumpScareFinal->SetActive(true);
     return;

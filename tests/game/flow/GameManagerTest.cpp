@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../maze/MazeFixture.hpp"
+#include "../player/PlayerRig.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
@@ -30,6 +31,8 @@ class GameManagerTest : public ::testing::Test {
     gm.jumpScareFinal = Screen("jumpScareFinal");
     gm.fallCamera = Screen("fallCamera");
     gm.enemy = f.world.CreateObject("enemy");
+    rig = PlayerRig::Build(f.world, {1, 0.5f, -2});
+    gm.player = *rig.player;
     gm.mazeTemplate = engine::Template<Maze>([this](engine::World&) -> Maze& {
       Maze& m = f.MakeMaze({4, 4}, 0.3f);
       return m;
@@ -38,6 +41,7 @@ class GameManagerTest : public ::testing::Test {
   }
   void TearDown() override { engine::Time::SetTimeScale(1); }
   MazeFixture f;
+  PlayerRig rig;
 };
 
 }  // namespace
@@ -155,6 +159,51 @@ TEST_F(GameManagerTest, EndGameShowsTheEndAndStopsTheEnemy) {
   EXPECT_TRUE(gm.endGameScreen->ActiveSelf());
   EXPECT_TRUE(gm.fallCamera->ActiveSelf());
   EXPECT_EQ(gm.HUD->alpha, 0.0f);
+}
+
+TEST_F(GameManagerTest, StartRecordsWhereThePlayerStands) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  EXPECT_EQ(gm.playerInitPos, engine::Vec3(1, 0.5f, -2));
+}
+
+TEST_F(GameManagerTest, ACatchTakesControlAndTheJoystickFromThePlayer) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  rig.Push({1, 0});
+  gm.GameOver();
+  EXPECT_FALSE(rig.player->canControl);
+  EXPECT_FALSE(rig.pad->isPressed());
+  EXPECT_FALSE(rig.pad->outline->sceneObject().ActiveSelf());
+}
+
+TEST_F(GameManagerTest, RespawnPlacesThePlayerAtOnceAndResetsItATenthLater) {
+  GameManager& gm = Make(false);
+  f.world.Step();
+  PlayerMovement& p = *rig.player;
+  p.SetPosition({4, 0.5f, 4});
+  p.GetTransform().SetRotation(engine::math::Euler(0, 90, 0));
+  p.canControl = false;
+  p.IsCatched = true;
+  double resetAt = -1;
+  engine::Vec3 placedAt{};
+  p.onPlayerRespawn.AddListener([&] {
+    resetAt = engine::Time::GameTime();
+    placedAt = p.Position();
+    EXPECT_EQ(gm.HUD->alpha, 0.0f);  // the HUD comes back just after
+  });
+  double start = engine::Time::GameTime();
+  gm.DrawHUD(false);
+  gm.Respawn();
+  EXPECT_EQ(p.Position(), gm.playerInitPos);
+  EXPECT_EQ(p.GetTransform().Rotation(), engine::math::kIdentity);
+  EXPECT_TRUE(p.IsCatched);
+  f.world.RunFrames(10);
+  EXPECT_NEAR(resetAt - start, 0.1, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(placedAt.x, 1, 1e-4f);
+  EXPECT_NEAR(placedAt.z, -2, 1e-4f);
+  EXPECT_TRUE(p.canControl);
+  EXPECT_FALSE(p.IsCatched);
 }
 
 TEST_F(GameManagerTest, RespawnShowsTheHudAfterATenthOfASecond) {
