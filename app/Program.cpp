@@ -17,6 +17,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
 #include "game/content/LevelFile.hpp"
+#include "game/content/KeyboardScene.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
@@ -114,6 +115,7 @@ int Run(const Options& options) {
     return 2;
   }
   RegisterLevelScenes(generated, laidOut);
+  RegisterKeyboardScene();
   GameManager::mazeSeedOverride = options.mazeSeed;
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);

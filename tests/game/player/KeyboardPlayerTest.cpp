@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "game/content/KeyboardScene.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeCellEdge.hpp"
 #include "game/maze/MazeRoom.hpp"
@@ -251,4 +254,47 @@ TEST(ViewCamera, BlindWhileAnyCloseUpIsOnAndClearWhenEitherGoesOff) {
   EXPECT_FALSE(player.IsBlind);
   lockView.SetActive(false);
   EXPECT_FALSE(player.IsBlind);
+}
+
+TEST(KeyboardPlayer, WalksAGrownMazeOnlyThroughItsPassages) {
+  RegisterKeyboardScene();
+  engine::Random::Shared().Seed(11);
+  engine::World world(engine::WorldOptions{1.0 / 60});
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
+  world.GetSystem<engine::SceneManager>().LoadSceneNow(kKeyboardSceneIndex);
+  Player* marker = nullptr;
+  for (int i = 0; i < 3000 && !(marker && marker->CurrentCell()); ++i) {
+    world.Step();
+    marker = world.FindObjectOfType<Player>();
+  }
+  ASSERT_TRUE(marker && marker->CurrentCell());
+  EXPECT_EQ(marker->CurrentCell()->coordinates, IntVector2(0, 0));
+
+  const Key keys[] = {Key::W, Key::D, Key::S, Key::A, Key::Q, Key::E, Key::Up, Key::Right};
+  engine::Random walk(5);
+  int steps = 0;
+  for (int i = 0; i < 400; ++i) {
+    MazeCell* before = marker->CurrentCell();
+    const Key key = keys[walk.Range(0, 8)];
+    input.QueueKey(key, true);
+    world.Step();
+    input.QueueKey(key, false);
+    world.Step();
+    MazeCell* after = marker->CurrentCell();
+    if (after == before) continue;
+    ++steps;
+    bool throughPassage = false;
+    for (int d = 0; d < 4; ++d) {
+      auto* passage = dynamic_cast<MazePassage*>(before->GetEdge(static_cast<MazeDirection>(d)));
+      if (passage && passage->otherCell.Get() == after) throughPassage = true;
+    }
+    EXPECT_TRUE(throughPassage) << "stepped from " << before->coordinates.x << "," << before->coordinates.z;
+    // Only the room the marker is in stays shown.
+    EXPECT_FALSE(after->room->IsHidden());
+    if (before->room.Get() != after->room.Get()) {
+      EXPECT_TRUE(before->room->IsHidden());
+    }
+  }
+  EXPECT_GT(steps, 20);
+  engine::SceneManager::ClearRegistry();
 }
