@@ -36,6 +36,10 @@ float Interpolate(const MixVoice& v, double x) {
   const double base = std::floor(x);
   const auto i = static_cast<long long>(base);
   const float f = static_cast<float>(x - base);
+  if (i >= 0 && i + 1 < v.sampleCount) {  // inside the clip: no wrapping or clamping
+    const float a = v.samples[i];
+    return a + (v.samples[i + 1] - a) * f;
+  }
   const float a = SampleAt(v, i);
   if (f == 0) return a;
   return a + (SampleAt(v, i + 1) - a) * f;
@@ -101,8 +105,11 @@ void AudioMixer::Apply(std::span<const VoiceState> states, double elapsed) {
     v.sampleCount = static_cast<int>(clip.samples.size());
     v.sampleRate = clip.sampleRate;
     v.pitch = s.pitch;
-    v.gain = s.gain;
-    v.pan = std::clamp(s.pan, -1.0f, 1.0f);
+    // Equal power: left² + right² = gain². Both sides as sines so that a
+    // hard pan leaves the other side exactly silent.
+    const double pan = std::clamp(s.pan, -1.0f, 1.0f);
+    v.left = v.targetLeft = s.gain * static_cast<float>(std::sin((1.0 - pan) * kQuarterPi));
+    v.right = v.targetRight = s.gain * static_cast<float>(std::sin((1.0 + pan) * kQuarterPi));
     v.loop = s.loop;
     v.held = s.held;
     const double rate = clip.sampleRate;
@@ -121,6 +128,11 @@ void AudioMixer::Apply(std::span<const VoiceState> states, double elapsed) {
       if (!jumped && !drifted) {
         v.position = old->position;
         v.finished = old->finished;
+      }
+      v.left = old->left;
+      v.right = old->right;
+      if (v.left != v.targetLeft || v.right != v.targetRight) {
+        v.rampFrames = std::max(1, static_cast<int>(kGainRamp * outputRate_));
       }
     }
     spare_.push_back(v);
@@ -142,25 +154,70 @@ int AudioMixer::PlayingVoices() const {
                                         [](const MixVoice& v) { return !v.held && !v.finished; }));
 }
 
+namespace {
+
+// Frames, from the voice's position on, whose two interpolated samples both
+// lie inside the clip, so they need no wrapping or clamping. The margin
+// keeps rounding in the summed positions from reading past either end.
+int InsideRun(const MixVoice& v, double step, int limit) {
+  const double n = v.sampleCount;
+  const double p = v.position;
+  double count = 0;
+  if (step > 0) {
+    if (p >= n - 1) return 0;
+    count = std::ceil((n - 1 - p) / step - 1e-3);
+  } else {
+    if (p < 1 || p >= n) return 0;
+    count = std::floor((p - 1) / -step - 1e-3) + 1;
+  }
+  return static_cast<int>(std::clamp(count, 0.0, static_cast<double>(limit)));
+}
+
+}  // namespace
+
 void AudioMixer::MixInto(MixVoice& v, float* out, int frames) const {
   const double step = static_cast<double>(v.pitch) * v.sampleRate / outputRate_;
   if (step == 0) return;  // a stopped tape: no sound, no movement
-  if (v.gain <= 0) {
+  if (v.rampFrames == 0 && v.left == 0 && v.right == 0) {
     v.finished = !Move(v, step * frames);
     return;
   }
-  // Equal power: left² + right² = gain². Both sides as sines so that a hard
-  // pan leaves the other side exactly silent.
-  const float left = v.gain * static_cast<float>(std::sin((1.0 - v.pan) * kQuarterPi));
-  const float right = v.gain * static_cast<float>(std::sin((1.0 + v.pan) * kQuarterPi));
   // Backwards, the sample under the read head is the one just before it, so
   // a clip played from its end starts with its last sample and ends with its
   // first, the mirror of forwards.
   const double offset = step > 0 ? 0.0 : -1.0;
-  for (int i = 0; i < frames; ++i) {
-    const float s = Interpolate(v, v.position + offset);
-    out[2 * i] += s * left;
-    out[2 * i + 1] += s * right;
+  int i = 0;
+  while (i < frames) {
+    const int run = v.rampFrames == 0 ? InsideRun(v, step, frames - i) : 0;
+    if (run > 0) {
+      const float* samples = v.samples;
+      const float left = v.left, right = v.right;
+      double x = v.position + offset;
+      for (int end = i + run; i < end; ++i) {
+        const auto k = static_cast<int>(x);  // x >= 0: truncation is floor
+        const float f = static_cast<float>(x - k);
+        const float a = samples[k];
+        const float s = a + (samples[k + 1] - a) * f;
+        out[2 * i] += s * left;
+        out[2 * i + 1] += s * right;
+        if (i + 1 < end) x += step;
+      }
+      // The last step of a run may cross an end, which Move handles.
+      v.position = x - offset;
+    } else {
+      if (v.rampFrames > 0) {
+        v.left += (v.targetLeft - v.left) / static_cast<float>(v.rampFrames);
+        v.right += (v.targetRight - v.right) / static_cast<float>(v.rampFrames);
+        if (--v.rampFrames == 0) {
+          v.left = v.targetLeft;
+          v.right = v.targetRight;
+        }
+      }
+      const float s = Interpolate(v, v.position + offset);
+      out[2 * i] += s * v.left;
+      out[2 * i + 1] += s * v.right;
+      ++i;
+    }
     if (!Move(v, step)) {
       v.finished = true;
       return;

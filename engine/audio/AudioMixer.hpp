@@ -18,6 +18,8 @@
 //   A looping voice wraps round, others end at the clip's end.
 // - Sources held by the listener pause neither sound nor advance; muted
 //   sources advance silently.
+// - A voice's volume or pan change glides over a few milliseconds; a new
+//   voice starts at its gain at once.
 // - Render() overwrites its buffer and clamps the sum to [-1, 1]. Neither
 //   Render() nor Apply() allocates or touches engine objects: voices point
 //   into clip samples that the snapshot's owner keeps alive until the next
@@ -57,8 +59,11 @@ struct MixVoice {
   double position = 0;       // the mixer's read position
   double modelPosition = 0;  // where the model was at the last snapshot
   float pitch = 1;
-  float gain = 1;
-  float pan = 0;
+  // Per-side gains: volume with the equal-power pan. A change from the last
+  // snapshot glides over kGainRamp so that fades and mutes do not click.
+  float left = 0, right = 0;              // as last rendered
+  float targetLeft = 0, targetRight = 0;  // from the snapshot
+  int rampFrames = 0;                     // left until the target is reached
   bool loop = false;
   bool held = false;
   bool finished = false;     // a voice that does not loop reached its end
@@ -73,6 +78,8 @@ class AudioMixer {
   // Mixer and model may differ by a device buffer and a frame; beyond this
   // (a stall, a device whose clock runs apart) the voice re-aligns.
   static constexpr double kDriftTolerance = 0.1;
+  // Seconds over which a voice's gain follows a new snapshot.
+  static constexpr double kGainRamp = 0.005;
 
   explicit AudioMixer(int outputRate, int maxVoices = kDefaultMaxVoices);
 

@@ -130,6 +130,26 @@ TEST_F(MixTest, VolumeMasterVolumeAndEqualPowerPan) {
   }
 }
 
+TEST_F(MixTest, AVolumeChangeGlidesInsteadOfStepping) {
+  AudioSource& s = Source(std::vector<float>(1000, 0.5f));
+  s.loop = true;
+  s.panStereo = -1;
+  s.Play();
+  Sync();
+  Render(kFramesPerStep);
+  world.Step();
+  s.mute = true;
+  Sync();
+  Stereo out = Render(kFramesPerStep);
+  const int ramp = static_cast<int>(AudioMixer::kGainRamp * kRate);
+  for (int i = 0; i + 1 < ramp; ++i) {
+    EXPECT_LT(out.left[static_cast<std::size_t>(i)], i == 0 ? 0.5f : out.left[static_cast<std::size_t>(i - 1)]);
+    EXPECT_GT(out.left[static_cast<std::size_t>(i)], 0.0f) << "frame " << i;
+  }
+  for (int i = ramp; i < kFramesPerStep; ++i) EXPECT_EQ(out.left[static_cast<std::size_t>(i)], 0.0f);
+  EXPECT_EQ(mixer.PlayingVoices(), 1) << "a muted voice runs on silently";
+}
+
 TEST_F(MixTest, PitchAndClipRateSetTheReadSpeedAndDirection) {
   struct Case {
     const char* name;
