@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/Player.hpp"
@@ -12,6 +13,14 @@ namespace {
 
 // Apart from the mouse and the first finger (0) and the fingers after it.
 constexpr int kKeyboardPointerId = -1;
+
+bool FingerWouldReach(const MovePad& pad, engine::Vec2 point) {
+  if (!pad.IsActiveAndEnabled()) return false;
+  engine::UISystem* ui = pad.world().FindSystem<engine::UISystem>();
+  if (ui == nullptr) return false;
+  const engine::RaycastHit hit = ui->Raycast(point);
+  return hit && hit.interactable && hit.graphic->sceneObject().GetComponentInParent<MovePad>() == &pad;
+}
 
 }  // namespace
 
@@ -62,8 +71,9 @@ void KeyboardJoystick::Update() {
   if (!pressing_) {
     // The marker walks on the arrows itself.
     if (world().FindObjectOfType<Player>() != nullptr) return;
-    // A finger could not press a hidden or switched-off pad either.
-    if (!movePad.IsActiveAndEnabled()) return;
+    // Only where a finger would land on the pad: not when it is switched
+    // off, hidden, or covered or shut off by the interface above it.
+    if (!FingerWouldReach(movePad, {rest.x, rest.y})) return;
     pressing_ = true;
     pressPosition_ = lastPosition_ = {rest.x, rest.y};
     data.position = data.pressPosition = pressPosition_;

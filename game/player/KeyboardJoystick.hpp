@@ -9,7 +9,9 @@
 // It stands aside when the keyboard marker (Player) is in the world, since
 // the marker owns the arrows there, and while the real pointer is down,
 // which then drives the pad (a held virtual press is released, unless the
-// real press was taken by the pad itself).
+// real press was taken by the pad itself). It presses only when a finger at
+// the rest point would reach the pad: not through a hidden HUD or a panel
+// on top.
 //
 // Assumes the pad's canvas is a screen-space overlay, where world units are
 // screen pixels. Owns nothing: both references are the scene's.

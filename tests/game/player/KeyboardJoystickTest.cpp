@@ -3,6 +3,8 @@
 
 #include "JoystickFixture.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/player/KeyboardJoystick.hpp"
 #include "game/player/Player.hpp"
 
@@ -139,9 +141,38 @@ TEST(KeyboardJoystick, AFingerTakesOver) {
   }
 }
 
-TEST(KeyboardJoystick, ASwitchedOffPadIsNotPressed) {
-  JoystickWorld j;
-  j.pad->SetEnabled(false);
-  j.Key(Key::Up, true);
-  EXPECT_FALSE(j.pad->isPressed());
+TEST(KeyboardJoystick, PressesOnlyWhereAFingerWouldReachThePad) {
+  {
+    JoystickWorld j;
+    j.pad->SetEnabled(false);
+    j.Key(Key::Up, true);
+    EXPECT_FALSE(j.pad->isPressed());
+  }
+  {
+    // The level hides the HUD on game over by shutting its group.
+    JoystickWorld j;
+    auto& group = j.pad->transform().Parent()->sceneObject().AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    j.Key(Key::Up, true);
+    EXPECT_FALSE(j.pad->isPressed());
+    j.Key(Key::Up, false);
+    group.blocksRaycasts = true;
+    j.Key(Key::Up, true);
+    EXPECT_TRUE(j.pad->isPressed());
+    // Once held, the press lasts as a finger's would.
+    group.blocksRaycasts = false;
+    j.Key(Key::Right, true);
+    EXPECT_NEAR(j.pad->MoveInput().x, 0.70710677f, kEps);
+  }
+  {
+    // A panel over the rest point takes the press instead.
+    JoystickWorld j;
+    auto& panel = j.world.CreateObject("Panel", j.pad->transform().Parent());
+    auto& rect = engine::RectTransform::Of(panel);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    panel.AddComponent<engine::Image>();
+    j.Key(Key::Up, true);
+    EXPECT_FALSE(j.pad->isPressed());
+  }
 }
