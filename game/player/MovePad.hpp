@@ -6,8 +6,9 @@
 // `dragRadius` canvas units of the ring's centre.
 //
 // It owns nothing: the three rectangles are the scene's, set by the level
-// builder; using one that is missing raises MissingReference. Readers take the knob's deflection from Coordinates() (length
-// 0 to 1) or MoveInput() (zero unless held).
+// builder; using one that is missing raises MissingReference. Readers take
+// the knob's deflection from Coordinates() (length 0 to 1) or MoveInput()
+// (zero unless held).
 //
 // Promises:
 // - the ring's object is active exactly while the joystick is held;
@@ -20,7 +21,6 @@
 #include "engine/core/Object.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/ui/PointerEvents.hpp"
-
 #include "engine/ui/RectTransform.hpp"
 
 class MovePad : public engine::Component,
