@@ -55,15 +55,17 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
   }
 }
 
-// The level files: MAZE_LEVELS_DIR, else levels/ beside the build folder
-// holding the program, else levels/ in the current folder.
+// The level files: MAZE_LEVELS_DIR, else the first levels/ folder found
+// going up from the program's folder (build/ and build/tests/ sit in the
+// repository), else levels/ in the current folder.
 std::filesystem::path LevelsDir() {
   if (const char* env = std::getenv("MAZE_LEVELS_DIR"); env && *env) return env;
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto beside = exe.parent_path().parent_path() / "levels";
-    if (std::filesystem::is_directory(beside)) return beside;
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
+      if (std::filesystem::is_directory(dir / "levels")) return dir / "levels";
+    }
   }
   return "levels";
 }
@@ -146,7 +148,7 @@ int Run(const Options& options) {
     return true;
   };
   if (platform->CanDraw()) world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
-  engine::AudioDevice audio(options.mute);
+  engine::AudioDevice audio(options.mute || options.headless);
   // In a window the frame time is measured, unless the command line fixes it.
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world.SetFixedFrameTime(0);
 
