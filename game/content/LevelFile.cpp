@@ -93,7 +93,7 @@ std::string CellText(IntVector2 c) { return "[" + std::to_string(c.x) + ", " + s
 void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
-  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad"});
+  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -124,6 +124,28 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.OnlyKeys({"dragRadius"});
     // A radius of zero would divide the knob's offset by nothing.
     r.Float("dragRadius", level.movePad.dragRadius, 1, 10000);
+  }
+  if (components.Has("PlayerMovement")) {
+    ObjectReader r(components.Get("PlayerMovement"), "components.PlayerMovement", level.file);
+    r.OnlyKeys({"moveSpeed", "acceleration", "turnSpeed"});
+    r.Float("moveSpeed", level.player.moveSpeed, 0, 100);
+    r.Float("acceleration", level.player.acceleration, 0, 1000);
+    r.Float("turnSpeed", level.player.turnSpeed, 0, 1000);
+  }
+  if (components.Has("PlayerCamera")) {
+    ObjectReader r(components.Get("PlayerCamera"), "components.PlayerCamera", level.file);
+    r.OnlyKeys({"offsets", "followSpeed", "fadeOutDelay"});
+    if (r.Has("offsets")) {
+      const json& v = r.Get("offsets");
+      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+        r.Fail(r.At("offsets"), "expected the offsets as [x, y, z]");
+      }
+      level.camera.offsets = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      // Straight above the player the camera would look along its own up.
+      if (level.camera.offsets.y <= 0) r.Fail(r.At("offsets"), "expected the camera above the player (y above 0)");
+    }
+    r.Float("followSpeed", level.camera.followSpeed, 0, 1000);
+    r.Float("fadeOutDelay", level.camera.fadeOutDelay, 0, 60);
   }
 }
 
@@ -166,7 +188,7 @@ void ReadWallVariants(const ObjectReader& top, LevelData& level) {
 
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
-  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide"});
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit"});
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -289,6 +311,46 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
       }
       layout.roomsToHide.push_back(roomIndex[hide[i].get<std::string>()[0]]);
     }
+  }
+
+  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < width && c.z < depth; };
+  layout.start = IntVector2(width / 2, depth / 2);
+  if (r.Has("start")) {
+    layout.start = ReadPair(r.Get("start"), "layout.start", level.file, "the start cell");
+    if (!inside(layout.start)) r.Fail("layout.start", "cell " + CellText(layout.start) + " is outside the maze");
+  }
+  // A hidden room's floor is gone at start: the player would fall.
+  if (level.gameManager.hideRooms) {
+    int startRoom = layout.roomOf[static_cast<std::size_t>(layout.start.x)][static_cast<std::size_t>(layout.start.z)];
+    for (int hidden : layout.roomsToHide) {
+      if (hidden != startRoom) continue;
+      r.Fail("layout.start", std::string(r.Has("start") ? "" : "left out, so the centre ") + "cell " +
+                                 CellText(layout.start) + " is in room '" + layout.rooms[static_cast<std::size_t>(hidden)].id +
+                                 "', which layout.roomsToHide hides at start");
+    }
+  }
+
+  if (r.Has("exit")) {
+    ObjectReader e(r.Get("exit"), "layout.exit", level.file);
+    e.OnlyKeys({"cell", "side"});
+    if (!e.Has("cell") || !e.Has("side")) e.Fail("layout.exit", "expected {\"cell\": [x, z], \"side\": ...}");
+    LevelLayout::Exit exit;
+    exit.cell = ReadPair(e.Get("cell"), "layout.exit.cell", level.file, "the exit cell");
+    if (!inside(exit.cell)) e.Fail("layout.exit.cell", "cell " + CellText(exit.cell) + " is outside the maze");
+    static const char* const sides[] = {"north", "east", "south", "west"};
+    std::string side;
+    e.String("side", side);
+    int found = -1;
+    for (int d = 0; d < MazeDirections::Count; ++d) {
+      if (side == sides[d]) found = d;
+    }
+    if (found < 0) e.Fail("layout.exit.side", "expected one of north, east, south, west");
+    exit.side = static_cast<MazeDirection>(found);
+    if (inside(exit.cell + MazeDirections::ToIntVector2(exit.side))) {
+      e.Fail("layout.exit", "the " + side + " side of cell " + CellText(exit.cell) +
+                                " is not on the edge of the maze");
+    }
+    layout.exit = exit;
   }
   level.layout = std::move(layout);
 }

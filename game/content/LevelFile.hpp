@@ -8,7 +8,9 @@
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
 //       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
 //       "MazeDoor": {"hearDistance": 6},
-//       "MovePad": {"dragRadius": 32}         // canvas units
+//       "MovePad": {"dragRadius": 32},        // canvas units
+//       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
+//       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -18,7 +20,9 @@
 //                "CCB"],
 //       "rooms": [{"id": "A", "settings": 0}, ...],
 //       "doors": [[[1, 1], [2, 1]], ...],   // pairs of neighbouring cells [x, z]
-//       "roomsToHide": ["C"]
+//       "roomsToHide": ["C"],
+//       "start": [1, 1],                    // the player's cell; the centre cell if left out
+//       "exit": {"cell": [2, 0], "side": "east"}  // through the outer wall
 //     }
 //   }
 //
@@ -31,7 +35,9 @@
 #include <vector>
 
 #include "engine/math/Color.hpp"
+#include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
+#include "game/foundation/MazeDirection.hpp"
 
 class LevelFileError : public std::runtime_error {
  public:
@@ -60,6 +66,18 @@ struct MovePadValues {
   float dragRadius = 32;
 };
 
+struct PlayerMovementValues {
+  float moveSpeed = 4;
+  float acceleration = 10;
+  float turnSpeed = 5;
+};
+
+struct PlayerCameraValues {
+  engine::Vec3 offsets{0, 4.75f, -0.75f};
+  float followSpeed = 1.5f;
+  float fadeOutDelay = 0;
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -78,6 +96,13 @@ struct LevelLayout {
   std::vector<int> roomsToHide;                          // indices into rooms
   // The room index of the cell at [x][z].
   std::vector<std::vector<int>> roomOf;
+  IntVector2 start{0, 0};
+  // The way out: a border cell and the side of it on the maze's edge.
+  struct Exit {
+    IntVector2 cell{0, 0};
+    MazeDirection side = MazeDirection::North;
+  };
+  std::optional<Exit> exit;
 };
 
 struct LevelData {
@@ -87,6 +112,8 @@ struct LevelData {
   MazeValues maze;
   MazeDoorValues door;
   MovePadValues movePad;
+  PlayerMovementValues player;
+  PlayerCameraValues camera;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

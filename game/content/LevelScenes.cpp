@@ -11,9 +11,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/content/JoystickContent.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/MazeContent.hpp"
+#include "game/content/PlayerContent.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/player/PlayerMovement.hpp"
 
 using engine::Vec3;
 using engine::World;
@@ -30,6 +35,61 @@ class LaidOutMazeBaker : public engine::Component {
     maze->isComplete = true;
   }
 };
+
+// The controller's skin above the floor, where it comes to rest.
+const Vec3 kStandHeight{0, 0.02f, 0};
+
+// Holds the player where it was placed while the maze grows under it: with
+// no floor yet it would fall, and with no walls walk out of the maze. Not
+// moving, the controller applies no gravity either.
+class HoldWhileMazeGrows : public engine::Component {
+ public:
+  engine::Ref<PlayerMovement> player;
+  void Start() override { player->canControl = false; }
+  void Update() override {
+    if (Maze::instance == nullptr || !Maze::instance->isComplete) return;
+    player->canControl = true;
+    world().Destroy(*this);
+  }
+};
+
+// The centre of cell `c` of a maze of `size` cells laid around the origin.
+Vec3 CellCentre(IntVector2 size, IntVector2 c) {
+  return {static_cast<float>(c.x) - static_cast<float>(size.x) * 0.5f + 0.5f, 0.0f,
+          static_cast<float>(c.z) - static_cast<float>(size.z) * 0.5f + 0.5f};
+}
+
+// A pit beyond the outer wall of the exit cell, where the exit door will
+// open: its trigger volume, tagged "Exit", ends the level for whoever drops
+// in, and a faint red rim marks it in the dark.
+void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
+  const Vec3 step(static_cast<float>(MazeDirections::ToIntVector2(exit.side).x), 0,
+                  static_cast<float>(MazeDirections::ToIntVector2(exit.side).z));
+  auto& root = w.CreateObject("Exit");
+  root.transform().SetPosition(CellCentre(size, exit.cell) + step);
+  root.transform().SetRotation(MazeDirections::ToRotation(exit.side));
+  static const auto black = engine::Material::Create({0, 0, 0}, "pit");
+  static const auto rim = [] {
+    auto m = engine::Material::Create({0.2f, 0.02f, 0.02f}, "exit rim");
+    m->emission = engine::Color(0.2f, 0.02f, 0.01f);
+    return m;
+  }();
+  auto& pit = w.CreateObject("Pit", &root.transform());
+  pit.transform().SetLocalPosition({0, -0.06f, 0});
+  pit.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
+  pit.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box), black);
+  auto& ring = w.CreateObject("Rim", &root.transform());
+  ring.transform().SetLocalPosition({0, 0.005f, 0});
+  ring.transform().SetLocalScale({0.95f, 1, 0.95f});
+  ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Ring), rim);
+  auto& volume = w.CreateObject("Exit Volume", &root.transform());
+  volume.SetTag("Exit");
+  volume.SetLayer(layers::IgnoreRaycast);
+  volume.transform().SetLocalPosition({0, -0.2f, 0});
+  auto& trigger = volume.AddComponent<engine::BoxCollider>();
+  trigger.isTrigger = true;
+  trigger.size = {0.7f, 0.6f, 0.7f};
+}
 
 engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& canvas, engine::Color shade,
                                 const char* title) {
@@ -55,29 +115,23 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
   return o;
 }
 
-GameManager& BuildLevel(World& w, const LevelData& level, engine::Vec3 mazeExtent) {
-  // The level's camera looks straight down on the maze, north up.
-  auto& camera = w.CreateObject("Level Camera");
-  float height = std::max(mazeExtent.x, mazeExtent.z) * 0.5f / std::tan(30.0f * engine::math::kDeg2Rad) + 1.5f;
-  camera.transform().SetPosition({0, height, 0});
-  camera.transform().SetRotation(engine::math::Euler(90, 0, 0));
-  auto& cam = camera.AddComponent<engine::Camera>();
-  cam.fieldOfView = 60;
-  cam.backgroundColor = engine::Color(0.01f, 0.01f, 0.015f);
-  cam.farClipPlane = height + 10;
-  // Fog darkens with distance from the camera: start it at the floor, so
-  // the overview keeps the rooms readable and only the far corners sink.
+GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
+  // Fog from just past the floor under the camera: the player's
+  // surroundings read, the rest of the maze sinks into the night.
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
-  look.fogStart = height;
-  look.fogEnd = height * 1.6f;
+  const float floorDistance = glm::length(level.camera.offsets);
+  look.fogStart = floorDistance;
+  look.fogEnd = floorDistance + 4.5f;
 
-  // Moonlight: enough to read the rooms, dark enough to fear them.
+  // Moonlight: just enough to make out walls beyond the lantern.
   auto& moon = w.CreateObject("Moonlight");
   moon.transform().SetRotation(engine::math::Euler(60, 30, 0));
   auto& light = moon.AddComponent<engine::Light>();
   light.type = engine::LightType::Directional;
   light.color = engine::Color(0.55f, 0.6f, 0.8f);
-  light.intensity = 0.8f;
+  light.intensity = 0.3f;
+
+  PlayerMovement& player = BuildPlayer(w, playerFeet, level);
 
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
@@ -86,6 +140,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, engine::Vec3 mazeExten
   hudRect.SetAnchors({0, 0}, {1, 1});
   hudRect.SetSizeDelta({0, 0});
   auto& hudGroup = hud.AddComponent<engine::CanvasGroup>();
+  player.movePad = BuildJoystick(w, hud.transform(), level.movePad);
 
   auto& gmObject = w.CreateObject("Game Manager");
   GameManager& gm = gmObject.AddComponent<GameManager>();
@@ -95,6 +150,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, engine::Vec3 mazeExten
   gm.SetPlayerLifes(level.gameManager.playerLifes);
   gm.groundLayer = engine::LayerToMask(layers::Ground);
   gm.HUD = hudGroup;
+  gm.player = player;
   engine::Transform& c = canvasObject.transform();
   gm.pauseScreen = FullScreen(w, "Pause Screen", c, {0, 0, 0, 0.7f}, "Paused");
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
@@ -115,15 +171,19 @@ GameManager& BuildLevel(World& w, const LevelData& level, engine::Vec3 mazeExten
 void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
   engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generated](World& w) {
     MazeTemplates templates = MakeMazeTemplates(generated);
-    Vec3 extent(generated.maze.size.x, 0, generated.maze.size.z);
-    GameManager& gm = BuildLevel(w, generated, extent);
+    // The player starts in the centre cell, which the grown maze always
+    // has; it is held there until the floor and walls around it exist.
+    const IntVector2 size = generated.maze.size;
+    GameManager& gm = BuildLevel(w, generated, CellCentre(size, {size.x / 2, size.z / 2}) + kStandHeight);
     gm.mazeTemplate = templates.maze;
+    gm.sceneObject().AddComponent<HoldWhileMazeGrows>().player = gm.player;
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
-    Vec3 extent(laidOut.maze.size.x, 0, laidOut.maze.size.z);
-    GameManager& gm = BuildLevel(w, laidOut, extent);
+    const LevelLayout& layout = *laidOut.layout;
+    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
+    if (layout.exit) BuildExit(w, laidOut.maze.size, *layout.exit);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;

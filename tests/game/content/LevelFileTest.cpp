@@ -80,3 +80,81 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
 TEST(LevelFileTest, AMissingFileIsNamed) {
   EXPECT_THROW(ReadLevelFile("/nonexistent/level.json"), LevelFileError);
 }
+
+TEST(LevelFileTest, ReadsThePlayersValuesStartAndExit) {
+  LevelData level = ParseLevel(R"({
+    "components": {"PlayerMovement": {"moveSpeed": 2.5, "turnSpeed": 8},
+                   "PlayerCamera": {"offsets": [0, 5, -1], "fadeOutDelay": 0.25}},
+    "layout": {"rows": ["AB", "AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}],
+               "start": [0, 1], "exit": {"cell": [1, 0], "side": "east"}}
+  })", "test.json");
+  EXPECT_FLOAT_EQ(level.player.moveSpeed, 2.5f);
+  EXPECT_FLOAT_EQ(level.player.acceleration, 10);  // the code's defaults stay
+  EXPECT_FLOAT_EQ(level.player.turnSpeed, 8);
+  EXPECT_EQ(level.camera.offsets, engine::Vec3(0, 5, -1));
+  EXPECT_FLOAT_EQ(level.camera.followSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(level.camera.fadeOutDelay, 0.25f);
+  EXPECT_EQ(level.layout->start, IntVector2(0, 1));
+  ASSERT_TRUE(level.layout->exit);
+  EXPECT_EQ(level.layout->exit->cell, IntVector2(1, 0));
+  EXPECT_EQ(level.layout->exit->side, MazeDirection::East);
+
+  // Left out: the centre cell, and no way out.
+  LevelData bare = ParseLevel(R"({"layout": {"rows": ["AAA", "AAA"], "rooms": [{"id": "A", "settings": 0}]}})", "t.json");
+  EXPECT_EQ(bare.layout->start, IntVector2(1, 1));
+  EXPECT_FALSE(bare.layout->exit);
+}
+
+TEST(LevelFileTest, RefusesAStartOrExitThatCannotWork) {
+  const std::string rooms = R"("rows": ["AB", "AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}])";
+  struct Case {
+    std::string layoutTail;
+    const char* message;
+  } cases[] = {
+      {R"("start": [2, 0])", "layout.start: cell [2, 0] is outside the maze"},
+      {R"("start": [1, 0], "roomsToHide": ["B"])", "layout.start: cell [1, 0] is in room 'B', which layout.roomsToHide hides"},
+      {R"("roomsToHide": ["B"])", "layout.start: left out, so the centre cell [1, 1] is in room 'B'"},
+      {R"("exit": [1, 0])", "layout.exit: expected an object"},
+      {R"("exit": {"cell": [1, 0]})", "layout.exit: expected {\"cell\": [x, z], \"side\": ...}"},
+      {R"("exit": {"cell": [1, 0], "side": "up"})", "layout.exit.side: expected one of north, east, south, west"},
+      {R"("exit": {"cell": [1, 0], "side": "west"})", "layout.exit: the west side of cell [1, 0] is not on the edge of the maze"},
+      {R"("exit": {"cell": [3, 0], "side": "east"})", "layout.exit.cell: cell [3, 0] is outside the maze"},
+      {R"("exit": {"cell": [1, 0], "side": "east", "door": 1})", "layout.exit.door: unknown key"},
+  };
+  for (const Case& c : cases) {
+    std::string text = R"({"layout": {)" + rooms + ", " + c.layoutTail + "}}";
+    try {
+      ParseLevel(text, "bad.json");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // A hidden start is fine when the level does not hide its rooms.
+  EXPECT_NO_THROW(ParseLevel(R"({"components": {"GameManager": {"hideRooms": false}}, "layout": {)" + rooms +
+                                 R"(, "start": [1, 0], "roomsToHide": ["B"]}})",
+                             "ok.json"));
+}
+
+TEST(LevelFileTest, RefusesPlayerAndCameraValuesOutOfRange) {
+  struct Case {
+    const char* components;
+    const char* message;
+  } cases[] = {
+      {R"("PlayerMovement": {"speed": 3})", "components.PlayerMovement.speed: unknown key"},
+      {R"("PlayerMovement": {"moveSpeed": -1})", "components.PlayerMovement.moveSpeed: expected a number from 0 to 100"},
+      {R"("PlayerCamera": {"offsets": [0, 4]})", "components.PlayerCamera.offsets: expected the offsets as [x, y, z]"},
+      {R"("PlayerCamera": {"offsets": [0, "4", 1]})", "components.PlayerCamera.offsets: expected the offsets as [x, y, z]"},
+      {R"("PlayerCamera": {"offsets": [0, -4, 1]})", "components.PlayerCamera.offsets: expected the camera above the player"},
+      {R"("PlayerCamera": {"followSpeed": -1})", "components.PlayerCamera.followSpeed: expected a number from 0"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(R"({"components": {"GameManager": {"CreateLevel": true}, )") + c.components + "}}";
+    try {
+      ParseLevel(text, "bad.json");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
