@@ -119,3 +119,26 @@ TEST(PlayerContentTest, GeneratedLevelHoldsThePlayerInTheCentreCellUntilTheMazeS
   EXPECT_FLOAT_EQ(p.playerCamera->followSpeed, 2);
   EXPECT_EQ(p.playerCamera->offsets, Vec3(0, 4, -1));
 }
+
+TEST(PlayerContentTest, ThePlayerFitsThroughPassagesAndStopsAtWalls) {
+  struct Case {
+    engine::Vec2 push;
+    IntVector2 endsIn;
+  } cases[] = {
+      {{-1, 0}, {0, 1}},  // west along room A
+      {{0, -1}, {1, 0}},  // south along room A
+      {{0, 1}, {1, 1}},   // north: the outer wall
+  };
+  for (const Case& c : cases) {
+    LevelRun run(kLaidOutLevelIndex);
+    run.world.Step();
+    PlayerMovement& p = run.Player();
+    MovePad& pad = *p.movePad;
+    pad.OnPointerDown(engine::PointerEventData{});
+    pad.stick->SetAnchoredPosition(c.push * pad.dragRadius);
+    run.world.RunFrames(120);
+    ASSERT_NE(p.GetPlayerCell(), nullptr);
+    EXPECT_EQ(p.GetPlayerCell()->coordinates, c.endsIn) << c.push.x << ", " << c.push.y;
+    EXPECT_NEAR(p.Position().y, 0.02f, 0.01f);
+  }
+}
