@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/content/Layers.hpp"
 #include "game/effects/PlayerCamera.hpp"
+#include "game/player/PlayerHead.hpp"
 #include "game/player/PlayerMovement.hpp"
 
 using engine::Vec3;
@@ -77,17 +78,23 @@ PlayerMovement& BuildPlayer(World& w, Vec3 feet, const LevelData& level) {
   // A hand lamp held forward: from above it shows which way the player faces.
   Part(w, "Hand Lamp", visual.transform(), PrimitiveType::Box, {0.09f, 0.3f, 0.14f}, {0.05f, 0.05f, 0.14f}, lamp);
 
-  // On its own child and above the capsule's top (kHeight), so the enemy's
-  // ray meets it before it could meet the controller.
-  auto& head = w.CreateObject("Head", &root.transform());
+  // Kept over the body at the head bone's height; the head collider hangs
+  // off it.
+  auto& follower = w.CreateObject("PlayerHead", &root.transform());
+  follower.transform().SetLocalPosition({0, kHeadCentre, 0});
+  auto& playerHead = follower.AddComponent<PlayerHead>();
+  playerHead.trackBone = headMesh.transform();
+  playerHead.body = root.transform();
+
+  // On its own child and its bottom above the capsule's top (kHeight), so
+  // the enemy's ray meets it before it could meet the controller.
+  auto& head = w.CreateObject("Head", &follower.transform());
   head.SetTag("Head");
   head.SetLayer(layers::Player);
-  head.transform().SetLocalPosition({0, kHeadCentre + 0.03f, 0});
+  head.transform().SetLocalPosition({0, 0.03f, 0});
   auto& headCollider = head.AddComponent<engine::SphereCollider>();
   headCollider.radius = 0.07f;
   headCollider.isTrigger = true;
-
-  w.CreateObject("PlayerHead", &root.transform()).transform().SetLocalPosition({0, kHeadCentre, 0});
 
   // The night is dark; the player carries the only warm light there is.
   auto& lantern = w.CreateObject("Lantern", &root.transform());

@@ -6,9 +6,9 @@
 //   ├─ Pivot          tilted by the fall into the exit
 //   │  └─ Visual      a small person: capsule body, head (the head bone),
 //   │                 a lamp on the chest that shows the way it faces
-//   ├─ Head           trigger sphere tagged "Head", just above the capsule,
+//   ├─ PlayerHead     kept over the body at the head's height
+//   │  └─ Head        trigger sphere tagged "Head", just above the capsule,
 //   │                 so a line of sight reaches it before the capsule
-//   ├─ PlayerHead     kept at the head's height by its own component
 //   └─ Lantern        the warm light around the player
 //
 // The controller's capsule (radius 0.15, height 0.55) walks the 0.9-unit
