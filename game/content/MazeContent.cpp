@@ -73,13 +73,13 @@ MazeDoor& BuildDoor(World& w, float hearDistance) {
   door.hinge = hinge.transform();
   door.colider = *leaf.GetComponent<engine::BoxCollider>();
   // The doorway: a trigger the player and the enemy walk through.
-  auto& doorway = w.CreateObject("Doorway", &root.transform());
-  doorway.SetTag("Door");
-  doorway.SetLayer(layers::IgnoreRaycast);
-  doorway.transform().SetLocalPosition({0, 0.5f, 0.35f});
-  auto& trigger = doorway.AddComponent<engine::BoxCollider>();
+  // On the door's own object, so the door hears who walks in.
+  root.SetTag("Door");
+  root.SetLayer(layers::IgnoreRaycast);
+  auto& trigger = root.AddComponent<engine::BoxCollider>();
   trigger.isTrigger = true;
-  trigger.size = {0.7f, 1.0f, 0.5f};
+  trigger.center = {0, 0.5f, 0.3f};
+  trigger.size = {0.7f, 1.0f, 0.4f};
   // The sound and the noise start at the leaf.
   auto& sound = w.CreateObject("Sound", &root.transform());
   sound.transform().SetLocalPosition({0, 0.5f, kEdge});

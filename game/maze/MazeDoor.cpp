@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/foundation/ExtensionsSound.hpp"
+#include "game/player/PlayerMovement.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeRoom.hpp"
 
@@ -34,5 +36,97 @@ void MazeDoor::Initialize(MazeCell& primary, MazeCell* other, MazeDirection d) {
   for (engine::Transform* child : transform().Children()) {
     if (child == hinge.Get()) continue;
     if (auto* r = child->sceneObject().GetComponent<engine::MeshRenderer>()) r->SetMaterial(wallMaterial);
+  }
+}
+
+MazeDoor& MazeDoor::OtherHalf() const {
+  MazeDoor* other = OtherSideOfDoor();
+  if (!other) throw engine::MissingReference("The door '" + name() + "' has no other half.");
+  return *other;
+}
+
+void MazeDoor::Start() {
+  // Subscribed once, the first time the door is active; a door disabled
+  // later (its room hidden) leaves and does not come back, so it keeps its
+  // state on a respawn.
+  if (startedOnce_) return;
+  startedOnce_ = true;
+  if (PlayerMovement* p = PlayerMovement::instance) {
+    respawnListener_ = p->onPlayerRespawn.AddListener([this] { OnPlayerRespawn(); });
+    subscribed_ = true;
+  }
+}
+
+void MazeDoor::OnDisable() {
+  if (!subscribed_) return;
+  if (PlayerMovement* p = PlayerMovement::instance) p->onPlayerRespawn.RemoveListener(respawnListener_);
+  subscribed_ = false;
+}
+
+void MazeDoor::OpenDoor() {
+  MazeDoor& other = OtherHalf();
+  colider->SetEnabled(false);
+  other.colider->SetEnabled(false);
+  if (!IsClosed()) return;
+  const engine::Quat r = isMirrored ? mirroredRotation : normalRotation;
+  hinge->SetLocalRotation(r);
+  other.hinge->SetLocalRotation(r);
+  PlayDoorSound(openSFX, 5);
+}
+
+void MazeDoor::CloseDoor() {
+  MazeDoor& other = OtherHalf();
+  colider->SetEnabled(true);
+  other.colider->SetEnabled(true);
+  if (!IsClosed()) PlayDoorSound(closeSFX, 6);
+  hinge->SetLocalRotation(engine::math::kIdentity);
+  other.hinge->SetLocalRotation(engine::math::kIdentity);
+  player.Reset();
+  // The enemy's record is cleared here too once the enemy exists.
+}
+
+void MazeDoor::ResetDoor() {
+  MazeDoor& other = OtherHalf();
+  hinge->SetLocalRotation(engine::math::kIdentity);
+  other.hinge->SetLocalRotation(engine::math::kIdentity);
+  player.Reset();
+  colider->SetEnabled(true);
+  other.colider->SetEnabled(true);
+}
+
+void MazeDoor::OnPlayerEntered() {
+  OpenDoor();
+  OtherHalf().cell->room->Show(false);
+}
+
+void MazeDoor::OnPlayerExited() { CloseDoor(); }
+
+void MazeDoor::OnPlayerRespawn() { ResetDoor(); }
+
+void MazeDoor::PlayDoorSound(const SFX& sfx, float noize_distance) {
+  (void)noize_distance;  // the noise wave's reach, once noise waves exist
+  // A door opened by the player is loud for the enemy. The footsteps'
+  // volume joins the sum once footsteps exist. A door stepped through by
+  // the keyboard marker has no visitor: it plays at the record's volume.
+  doorVolume = player ? 0.0065f : 1.0f;
+  // The half in a room just hidden cannot sound.
+  if (source->IsActiveAndEnabled()) Extensions::Play(*source, sfx, doorVolume);
+}
+
+void MazeDoor::OnTriggerStay(engine::Collider& other) {
+  engine::SceneObject& o = other.sceneObject();
+  if (o.CompareTag("Player")) {
+    player = o.GetComponent<PlayerMovement>();
+    if (player.IsEmpty()) return;
+    playerAngle = engine::math::Angle(transform().Forward(), o.transform().Forward());
+    if (IsClosed() && playerAngle < 60) OnPlayerEntered();
+  }
+  // The enemy opens the door from any side once the enemy exists.
+}
+
+void MazeDoor::OnTriggerExit(engine::Collider& other) {
+  if (other.sceneObject().CompareTag("Player")) {
+    OnPlayerExited();
+    player.Reset();
   }
 }

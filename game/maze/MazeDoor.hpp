@@ -3,11 +3,14 @@
 // halves of a pair (one per cell) open, close and block together; the second
 // half is mirrored.
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/foundation/SFX.hpp"
 #include "game/maze/MazeCellEdge.hpp"
+
+class PlayerMovement;
 
 class MazeDoor : public MazePassage {
  public:
@@ -26,8 +29,13 @@ class MazeDoor : public MazePassage {
   bool isMirrored = false;
   engine::Ref<engine::Transform> tform;
   float playerAngle = 0;
+  engine::Ref<PlayerMovement> player;  // while it stands in the doorway
 
   void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   // The hinge at rest (identity, within a dot product of 0.999999).
   bool IsClosed() const;
@@ -35,7 +43,24 @@ class MazeDoor : public MazePassage {
   // frame takes the wall material of its cell's room.
   void Initialize(MazeCell& primary, MazeCell* other, MazeDirection direction) override;
 
+  // Both halves open, close and block together; a door without its other
+  // half raises MissingReference.
+  void OpenDoor();
+  void CloseDoor();
+  void ResetDoor();
+  // Opens, and shows the room beyond.
+  void OnPlayerEntered() override;
+  void OnPlayerExited() override;
+  void OnPlayerRespawn();
+  void PlayDoorSound(const SFX& sfx, float noize_distance);
+
  protected:
   // The other half of the pair, or nullptr.
   MazeDoor* OtherSideOfDoor() const;
+
+ private:
+  MazeDoor& OtherHalf() const;
+  bool subscribed_ = false;
+  bool startedOnce_ = false;
+  engine::EventList::Id respawnListener_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/KeyboardScene.hpp"
 #include "game/maze/MazeCell.hpp"
+#include "game/maze/MazeDoor.hpp"
 #include "game/maze/MazeCellEdge.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/Player.hpp"
@@ -289,10 +290,16 @@ TEST(KeyboardPlayer, WalksAGrownMazeOnlyThroughItsPassages) {
       if (passage && passage->otherCell.Get() == after) throughPassage = true;
     }
     EXPECT_TRUE(throughPassage) << "stepped from " << before->coordinates.x << "," << before->coordinates.z;
-    // Only the room the marker is in stays shown.
+    // The room the marker is in is shown; the one it left is hidden unless
+    // a door of the new cell leads back into it (a door shows its far room).
     EXPECT_FALSE(after->room->IsHidden());
     if (before->room.Get() != after->room.Get()) {
-      EXPECT_TRUE(before->room->IsHidden());
+      bool doorBack = false;
+      for (int d = 0; d < 4; ++d) {
+        auto* door = dynamic_cast<MazeDoor*>(after->GetEdge(static_cast<MazeDirection>(d)));
+        if (door && door->otherCell->room.Get() == before->room.Get()) doorBack = true;
+      }
+      EXPECT_EQ(before->room->IsHidden(), !doorBack);
     }
   }
   EXPECT_GT(steps, 20);
