@@ -105,6 +105,16 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
     }
     bounds_.SetMinMax(lo, hi);
   }
+  faceted_ = !indices_.empty();
+  for (std::size_t i = 0; faceted_ && i + 2 < indices_.size(); i += 3) {
+    const uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+    if (a >= vertices_.size() || b >= vertices_.size() || c >= vertices_.size()) {
+      faceted_ = false;
+      break;
+    }
+    const Vec3& n = vertices_[a].normal;
+    faceted_ = vertices_[b].normal == n && vertices_[c].normal == n;
+  }
   ++version_;
 }
 

@@ -52,12 +52,17 @@ class Mesh {
   const Bounds& bounds() const { return bounds_; }
   // Changes whenever the triangles change; the GPU copy follows it.
   uint64_t Version() const { return version_; }
+  // True when the three corners of every triangle share one normal (boxes,
+  // quads, rings): such a mesh is lit with one normal per face, worked out
+  // per vertex instead of per pixel.
+  bool Faceted() const { return faceted_; }
 
  private:
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   Bounds bounds_;
   uint64_t version_ = 1;
+  bool faceted_ = false;
 
   // The GPU copy, made and refreshed by the renderer, owned by the mesh.
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -44,6 +44,8 @@ struct BatchKey {
   const Texture* texture = nullptr;
   bool unlit = false;
   bool cull = true;
+  // Bit i: the frame's light i can reach these instances.
+  uint8_t lights = 0xff;
   friend bool operator==(const BatchKey&, const BatchKey&) = default;
 };
 
@@ -51,6 +53,7 @@ struct BatchKeyHash {
   std::size_t operator()(const BatchKey& k) const {
     std::size_t h = std::hash<const void*>()(k.mesh);
     h = h * 31 + std::hash<const void*>()(k.texture);
+    h = h * 257 + k.lights;
     return h * 4 + (k.unlit ? 2 : 0) + (k.cull ? 1 : 0);
   }
 };
@@ -60,6 +63,7 @@ struct Batch {
   std::shared_ptr<Mesh> mesh;  // kept alive for the frame
   std::shared_ptr<Texture> texture;
   std::vector<Instance> instances;
+  float nearest = 0;  // squared distance of the nearest instance this frame
 };
 
 struct SeeThrough {
@@ -100,17 +104,19 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 float Determinant3(const Mat4& m) { return glm::determinant(glm::mat3(m)); }
 
-void SortNearToFar(std::vector<Instance>& instances, Vec3 eye, std::vector<std::pair<float, uint32_t>>& keys) {
+// Returns the squared distance of the nearest instance.
+float SortNearToFar(std::vector<Instance>& instances, Vec3 eye, std::vector<std::pair<float, uint32_t>>& keys,
+                    std::vector<Instance>& scratch) {
   keys.clear();
   for (std::size_t i = 0; i < instances.size(); ++i) {
     Vec3 d = Vec3(instances[i].model[3]) - eye;
     keys.emplace_back(glm::dot(d, d), static_cast<uint32_t>(i));
   }
   std::sort(keys.begin(), keys.end());
-  std::vector<Instance> sorted;
-  sorted.reserve(instances.size());
-  for (const auto& k : keys) sorted.push_back(instances[k.second]);
-  instances.swap(sorted);
+  scratch.clear();
+  for (const auto& k : keys) scratch.push_back(instances[k.second]);
+  instances.swap(scratch);
+  return keys.empty() ? 0.0f : keys.front().first;
 }
 
 }  // namespace
@@ -168,7 +174,7 @@ struct RenderBackend {
     ok = false;
     std::string error;
     scenePrograms.clear();
-    if (!SceneProgram("P", false, false, false, true) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
+    if (!SceneProgram("P0", false, false, false, true, false) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
       Log::Error("Graphics: the scene shaders do not compile: " + error);
       return false;
     }
@@ -188,18 +194,20 @@ struct RenderBackend {
   }
 
   // The scene program of one variant, built on first use; null (logged
-  // once) when it does not compile. `lights` has a letter per light:
-  // D(irectional), P(oint) or S(pot).
-  GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog) {
-    std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-");
+  // once) when it does not compile. `lights` has a letter and a slot digit
+  // per light that shines on the batch: D(irectional), P(oint) or S(pot),
+  // e.g. "D0P2".
+  GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog, bool flat) {
+    std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-") +
+                      (flat ? "n" : "-");
     auto it = scenePrograms.find(key);
     if (it != scenePrograms.end()) return it->second.get();
     std::string head = "#version 330 core\n";
     if (!lights.empty()) {
       head += "#define LIGHTS ";
-      for (std::size_t i = 0; i < lights.size(); ++i) {
+      for (std::size_t i = 0; i + 1 < lights.size(); i += 2) {
         const char* fn = lights[i] == 'D' ? "DirectionalLight" : lights[i] == 'S' ? "SpotLight" : "PointLight";
-        head += (i ? " + " : "") + std::string(fn) + "(" + std::to_string(i) + ", n)";
+        head += (i ? " + " : "") + std::string(fn) + "(" + lights[i + 1] + ", n)";
       }
       head += "\n";
     }
@@ -207,6 +215,7 @@ struct RenderBackend {
     if (blend) head += "#define SEE_THROUGH 1\n";
     if (unlit) head += "#define UNLIT 1\n";
     if (fog) head += "#define FOG 1\n";
+    if (flat) head += "#define FLAT_NORMALS 1\n";
     auto program = std::make_unique<GlProgram>();
     std::string error;
     if (!program->Build(head + shaders::kSceneVertex, head + shaders::kSceneFragment, error)) {
@@ -492,10 +501,67 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   for (Batch& b : be.batches) b.instances.clear();
   be.seeThrough.clear();
 
+  // Lights: directional first, then the nearest to the camera that can reach
+  // what it sees.
+  struct Chosen {
+    Light* light;
+    float score;
+  };
+  std::vector<Chosen> chosen;
+  for (Light* l : lights_) {
+    if (l->intensity <= 0) continue;
+    if (l->type == LightType::Directional) {
+      chosen.push_back({l, -1});
+      continue;
+    }
+    Vec3 p = l->transform().Position();
+    if (!frustum.Intersects(Bounds(p, Vec3(2 * l->range)))) continue;
+    chosen.push_back({l, glm::length(p - eye)});
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) { return a.score < b.score; });
+  if (chosen.size() > kMaxLights) chosen.resize(kMaxLights);
+  std::array<Vec4, kMaxLights> lightPos{}, lightDir{}, lightColor{};
+  // Where each light reaches: the sphere of its range; directional ones
+  // reach everything.
+  std::array<Vec4, kMaxLights> reach{};
+  std::string lightTypes;  // letter per slot
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Light& l = *chosen[i].light;
+    const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+    const float range = std::max(l.range, 1e-3f);
+    lightPos[i] = Vec4(l.transform().Position(), 1 / (range * range));
+    lightTypes += type == 0 ? 'D' : type == 1 ? 'P' : 'S';
+    reach[i] = Vec4(l.transform().Position(), type == 0 ? -1.0f : range * range);
+    float halfCone = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+    // The cone's edge softens over its outer quarter.
+    const float cosOuter = std::cos(halfCone), cosInner = cosOuter + (1 - cosOuter) * 0.25f;
+    lightDir[i] = Vec4(math::Normalized(l.transform().Forward()), cosOuter);
+    lightColor[i] = Vec4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, cosInner);
+  }
+  stats_.lights = static_cast<int>(chosen.size());
+  const auto allLights = static_cast<uint8_t>((1u << chosen.size()) - 1);
+  // The lights whose range touches a box: the others add exactly nothing to
+  // it, so its batch is drawn by a variant that does not compute them.
+  auto lightsReaching = [&](const Bounds& b) {
+    uint8_t mask = 0;
+    const Vec3 lo = b.Min(), hi = b.Max();
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const Vec4& r = reach[i];
+      if (r.w < 0) {
+        mask |= static_cast<uint8_t>(1u << i);
+        continue;
+      }
+      const Vec3 p(r);
+      const Vec3 gap = p - glm::clamp(p, lo, hi);
+      if (glm::dot(gap, gap) < r.w) mask |= static_cast<uint8_t>(1u << i);
+    }
+    return mask;
+  };
+
   auto addMesh = [&](const std::shared_ptr<Mesh>& mesh, const Material& m, const Mat4& model, int order,
-                     float distance) {
+                     float distance, uint8_t lit) {
     Instance inst{model, ToVec4(m.color), ToVec4(m.emission), {0, 0, 1, 1}};
-    BatchKey key{mesh.get(), m.texture.get(), m.unlit, Determinant3(model) > 0};
+    BatchKey key{mesh.get(), m.texture.get(), m.unlit, Determinant3(model) > 0, m.unlit ? uint8_t{0} : lit};
     if (m.IsTransparent()) {
       be.seeThrough.push_back({distance, order, key, mesh, m.texture, inst, nullptr});
     } else {
@@ -514,7 +580,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
       if (!mr->mesh) continue;
       const Material& m = mr->material() ? *mr->material() : DefaultMaterial();
-      addMesh(mr->mesh, m, mr->transform().LocalToWorld(), r->sortingOrder, distance);
+      addMesh(mr->mesh, m, mr->transform().LocalToWorld(), r->sortingOrder, distance, lightsReaching(bounds));
     } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
       const Material& m = sk->material() ? *sk->material() : DefaultMaterial();
       std::vector<Transform*> bones = sk->Bones();
@@ -533,11 +599,12 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
           Quat rot = math::FromToRotation({0, 1, 0}, (b - a) / length);
           // The capsule primitive is 2 tall with round ends of radius 0.5.
           Vec3 scale = capsule ? Vec3{2 * rad, (length + 2 * rad) * 0.5f, 2 * rad} : Vec3{2 * rad, length, 2 * rad};
-          addMesh(segmentMesh, m, math::TRS((a + b) * 0.5f, rot, scale), r->sortingOrder, distance);
+          addMesh(segmentMesh, m, math::TRS((a + b) * 0.5f, rot, scale), r->sortingOrder, distance, allLights);
         }
         if (!hasChild && sk->tipRadius > 0) {
           float d = 2 * sk->tipRadius;
-          addMesh(tipMesh, m, math::TRS(bone->Position(), math::kIdentity, {d, d, d}), r->sortingOrder, distance);
+          addMesh(tipMesh, m, math::TRS(bone->Position(), math::kIdentity, {d, d, d}), r->sortingOrder, distance,
+                  allLights);
         }
       }
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
@@ -560,50 +627,16 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
       if (sr->flipY) uv = {uv.x, uv.y + uv.w, uv.z, -uv.w};
       Instance inst{model, ToVec4(sr->color), {0, 0, 0, 0}, uv};
       auto quad = Mesh::Primitive(PrimitiveType::Quad);
-      BatchKey key{quad.get(), sprite.texture.get(), !sr->lit, false};
+      BatchKey key{quad.get(), sprite.texture.get(), !sr->lit, false, sr->lit ? allLights : uint8_t{0}};
       be.seeThrough.push_back({distance, r->sortingOrder, key, quad, sprite.texture, inst, nullptr});
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() < 2 || lr->color.a <= 0) continue;
       Instance inst{Mat4(1.0f), ToVec4(lr->color), {0, 0, 0, 0}, {0, 0, 1, 1}};
-      BatchKey key{nullptr, nullptr, true, false};
+      BatchKey key{nullptr, nullptr, true, false, 0};
       be.seeThrough.push_back({distance, r->sortingOrder, key, nullptr, nullptr, inst, lr});
     }
   }
 
-  // Lights: directional first, then the nearest to the camera that can reach
-  // what it sees.
-  struct Chosen {
-    Light* light;
-    float score;
-  };
-  std::vector<Chosen> chosen;
-  for (Light* l : lights_) {
-    if (l->intensity <= 0) continue;
-    if (l->type == LightType::Directional) {
-      chosen.push_back({l, -1});
-      continue;
-    }
-    Vec3 p = l->transform().Position();
-    if (!frustum.Intersects(Bounds(p, Vec3(2 * l->range)))) continue;
-    chosen.push_back({l, glm::length(p - eye)});
-  }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) { return a.score < b.score; });
-  if (chosen.size() > kMaxLights) chosen.resize(kMaxLights);
-  std::array<Vec4, kMaxLights> lightPos{}, lightDir{}, lightColor{};
-  std::string lightTypes;
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    const Light& l = *chosen[i].light;
-    const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
-    const float range = std::max(l.range, 1e-3f);
-    lightPos[i] = Vec4(l.transform().Position(), 1 / (range * range));
-    lightTypes += type == 0 ? 'D' : type == 1 ? 'P' : 'S';
-    float halfCone = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
-    // The cone's edge softens over its outer quarter.
-    const float cosOuter = std::cos(halfCone), cosInner = cosOuter + (1 - cosOuter) * 0.25f;
-    lightDir[i] = Vec4(math::Normalized(l.transform().Forward()), cosOuter);
-    lightColor[i] = Vec4(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, cosInner);
-  }
-  stats_.lights = static_cast<int>(chosen.size());
 
   // ---- state and uniforms
   BindTarget(target);
@@ -618,13 +651,16 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  const std::string noLights;
   bool blending = false;
   GlProgram* bound = nullptr;
   auto drawRun = [&](const BatchKey& key, const Mesh& mesh, const Texture* texture, std::size_t first,
                      std::size_t count) {
-    GlProgram* program = be.SceneProgram(key.unlit ? noLights : lightTypes, texture != nullptr, blending, key.unlit,
-                                         settings.fog && !key.unlit);
+    std::string shining;
+    for (std::size_t i = 0; i < lightTypes.size(); ++i) {
+      if (key.lights & (1u << i)) shining += {lightTypes[i], static_cast<char>('0' + i)};
+    }
+    GlProgram* program = be.SceneProgram(shining, texture != nullptr, blending, key.unlit,
+                                         settings.fog && !key.unlit, mesh.Faceted());
     if (!program || !RenderBackend::BindMesh(mesh)) return;
     if (program != bound) {
       bound = program;
@@ -658,10 +694,16 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   be.upload.clear();
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
   for (Batch& b : be.batches) {
-    SortNearToFar(b.instances, eye, be.sortKeys);
+    b.nearest = SortNearToFar(b.instances, eye, be.sortKeys, be.sortScratch);
     ranges.emplace_back(be.upload.size(), b.instances.size());
     be.upload.insert(be.upload.end(), b.instances.begin(), b.instances.end());
   }
+  // Batches too go near to far: a mesh's boxes near the light and those
+  // beyond it are separate batches, and either may hide the other.
+  std::vector<std::size_t> batchOrder(be.batches.size());
+  for (std::size_t i = 0; i < batchOrder.size(); ++i) batchOrder[i] = i;
+  std::stable_sort(batchOrder.begin(), batchOrder.end(),
+                   [&](std::size_t a, std::size_t b) { return be.batches[a].nearest < be.batches[b].nearest; });
   const std::size_t seeThroughBase = be.upload.size();
   std::stable_sort(be.seeThrough.begin(), be.seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
     if (a.distance != b.distance) return a.distance > b.distance;
@@ -669,7 +711,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   });
   for (const SeeThrough& st : be.seeThrough) be.upload.push_back(st.instance);
   if (!be.upload.empty()) be.UploadInstances();
-  for (std::size_t i = 0; i < be.batches.size(); ++i) {
+  for (std::size_t i : batchOrder) {
     if (ranges[i].second == 0) continue;
     drawRun(be.batches[i].key, *be.batches[i].mesh, be.batches[i].texture.get(), ranges[i].first, ranges[i].second);
   }

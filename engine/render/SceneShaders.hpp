@@ -16,6 +16,12 @@ namespace engine::shaders {
 //   UNLIT        colour and emission only
 //   FOG          darkens with distance from the camera (worked out per
 //                vertex: maze pieces are small)
+//   FLAT_NORMALS the mesh is faceted: one normal per face, normalised per
+//                vertex and not interpolated (saves the per-pixel normalise
+//                and three interpolated values on a fill-bound rasteriser)
+//
+// LIGHTS names only the lights that can reach the batch: a box beyond a
+// point light's range is drawn by a variant without it.
 //
 // Per vertex: position, normal, uv. Per instance: the model matrix (four
 // columns), colour, emission and the texture rectangle.
@@ -33,8 +39,13 @@ layout(location = 9) in vec4 iUVRect;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, 1 / (end - start)
+#ifdef FLAT_NORMALS
+#define NORMAL_QUALIFIER flat
+#else
+#define NORMAL_QUALIFIER
+#endif
 out vec3 vWorld;
-out vec3 vNormal;
+NORMAL_QUALIFIER out vec3 vNormal;
 out vec2 vUV;
 out float vFog;
 flat out vec4 vColor;
@@ -48,6 +59,9 @@ void main() {
   // walls scaled unevenly, without an inverse per vertex.
   mat3 m = mat3(model);
   vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
+#ifdef FLAT_NORMALS
+  vNormal = normalize(vNormal);
+#endif
   vUV = iUVRect.xy + aUV * iUVRect.zw;
   vColor = iColor;
   vEmission = iEmission.rgb;
@@ -62,8 +76,13 @@ void main() {
 
 inline const char* const kSceneFragment = R"(
 const int MAX_LIGHTS = 8;
+#ifdef FLAT_NORMALS
+#define NORMAL_QUALIFIER flat
+#else
+#define NORMAL_QUALIFIER
+#endif
 in vec3 vWorld;
-in vec3 vNormal;
+NORMAL_QUALIFIER in vec3 vNormal;
 in vec2 vUV;
 in float vFog;
 flat in vec4 vColor;
@@ -80,23 +99,23 @@ vec3 DirectionalLight(int i, vec3 n) {
   return uLightColor[i].rgb * max(dot(n, -uLightDirection[i].xyz), 0.0);
 }
 
-// Fades as (1 - (d / range)^2)^2: bright near, nothing at the range.
-float Falloff(int i, vec3 d) {
-  float a = clamp(1.0 - dot(d, d) * uLightPosition[i].w, 0.0, 1.0);
-  return a * a;
-}
-
+// Point and spot lights fade as (1 - (d / range)^2)^2: bright near, nothing
+// at the range. The light direction is never built: n . L is n . d over |d|, one
+// multiply instead of three.
 vec3 PointLight(int i, vec3 n) {
   vec3 d = uLightPosition[i].xyz - vWorld;
-  vec3 L = d * inversesqrt(max(dot(d, d), 1e-8));
-  return uLightColor[i].rgb * (Falloff(i, d) * max(dot(n, L), 0.0));
+  float dd = dot(d, d);
+  float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
+  return uLightColor[i].rgb * (a * a * max(dot(n, d), 0.0) * inversesqrt(max(dd, 1e-8)));
 }
 
 vec3 SpotLight(int i, vec3 n) {
   vec3 d = uLightPosition[i].xyz - vWorld;
-  vec3 L = d * inversesqrt(max(dot(d, d), 1e-8));
-  float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-L, uLightDirection[i].xyz));
-  return uLightColor[i].rgb * (Falloff(i, d) * cone * max(dot(n, L), 0.0));
+  float dd = dot(d, d);
+  float inv = inversesqrt(max(dd, 1e-8));
+  float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
+  float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, -dot(d, uLightDirection[i].xyz) * inv);
+  return uLightColor[i].rgb * (a * a * cone * max(dot(n, d), 0.0) * inv);
 }
 
 void main() {
@@ -111,7 +130,11 @@ void main() {
 #ifdef UNLIT
   fragColor = vec4(albedo.rgb + vEmission, albedo.a);
 #else
+#ifdef FLAT_NORMALS
+  vec3 n = vNormal;
+#else
   vec3 n = normalize(vNormal);
+#endif
 #ifdef SEE_THROUGH
   if (!gl_FrontFacing) n = -n;  // sprites show both sides
 #endif

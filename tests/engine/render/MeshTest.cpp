@@ -56,5 +56,24 @@ TEST(MeshTest, ChangingTheTrianglesMovesTheVersionAndBounds) {
   EXPECT_EQ(mesh->bounds().Max(), Vec3(4, 3, 0));
 }
 
+// Faceted meshes are lit with one flat normal per face; a rounded one lit
+// that way would show its facets.
+TEST(MeshTest, OnlyMeshesWithOneNormalPerTriangleAreFaceted) {
+  const std::pair<PrimitiveType, bool> kCases[] = {
+      {PrimitiveType::Box, true},       {PrimitiveType::Quad, true},      {PrimitiveType::Ring, true},
+      {PrimitiveType::Sphere, false},   {PrimitiveType::Capsule, false},  {PrimitiveType::Cylinder, false},
+  };
+  for (auto [type, faceted] : kCases) {
+    EXPECT_EQ(Mesh::Primitive(type)->Faceted(), faceted) << "primitive " << static_cast<int>(type);
+  }
+  auto mesh = Mesh::CreateBox({1, 1, 1});
+  mesh->Set({{{0, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0.6f, -0.8f}}}, {0, 1, 2});
+  EXPECT_FALSE(mesh->Faceted()) << "one corner bends the normal";
+  mesh->Set({{{0, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}}, {0, 1, 2});
+  EXPECT_TRUE(mesh->Faceted());
+  mesh->Set({{{0, 0, 0}, {0, 0, -1}}}, {0, 0, 7});
+  EXPECT_FALSE(mesh->Faceted()) << "an index past the vertices";
+}
+
 }  // namespace
 }  // namespace engine
