@@ -1,0 +1,437 @@
+#include "game/enemy/RipperAI.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Error.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/navigation/NavMesh.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/storage/Settings.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/maze/MazeCell.hpp"
+#include "game/maze/MazeDoor.hpp"
+#include "game/maze/MazeRoom.hpp"
+#include "game/player/PlayerMovement.hpp"
+
+using engine::Vec3;
+
+RipperAI* RipperAI::instance = nullptr;
+
+namespace {
+
+// Path corners lie on the floor, where a ray would graze the seams between
+// floor tiles; the door-ahead rays go at knee height instead.
+const Vec3 kDoorRayLift{0, 0.25f, 0};
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+void RipperAI::Awake() { instance = this; }
+
+void RipperAI::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void RipperAI::Start() {
+  engine::SceneObject* p = world().FindWithTag("Player");
+  if (!p) throw engine::MissingReference("The enemy found no object tagged \"Player\".");
+  playerT = p->transform();
+  player = p->GetComponent<PlayerMovement>();
+  allRooms.clear();
+  if (Maze::instance) {
+    for (MazeRoom* r : Maze::instance->GetRooms()) allRooms.push_back(*r);
+  }
+  DoPlayerCalculations();
+  curSeeAngle = seeAngle.min;
+  curDetectTime = detectTime.max;
+  // Its first step runs now, before UpdateLocation has set curRoom.
+  idleRoutine = StartRoutine(Idle(true, -1, 1));
+  UpdateLocation();
+  path.ClearCorners();
+  lockerCatchTimes = engine::Settings::GetFloat(kCatchesKey, 0);
+  checkChance = lockerCatchTimes / 10;
+}
+
+void RipperAI::Update() {
+  const float dt = engine::Time::DeltaTime();
+  engine::NavMeshAgent& a = *agent;
+  currentSpeed += (speed - currentSpeed) * Clamp01(speedSmooth * dt);
+  a.speed = currentSpeed;
+
+  const float velocity = engine::math::Length(a.velocity());
+  if (animator) {
+    animator->SetFloat("speed", velocity);
+    // The value the previous frame left: the crouch lags by a frame.
+    animator->SetBool("crouch", IsGoingDoor);
+  }
+  if (velocity > 0.45f) SetLookDirection(a.velocity(), turnSpeed);
+  DoPlayerCalculations();
+  if (!a.IsActiveAndEnabled()) return;
+
+  elapsed += dt;
+  if (elapsed > 0.01f) {
+    elapsed -= 0.01f;
+    engine::NavMesh::CalculatePath(tform().Position(), a.destination(), engine::NavMesh::AllAreas, path);
+  }
+
+  IsGoingDoor = false;
+  for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
+    const Vec3 from = path.corners[i] + kDoorRayLift;
+    const Vec3 along = path.corners[i + 1] - path.corners[i];
+    if (engine::math::Length(along) < 1e-6f) continue;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, along, hit, engine::kInfiniteDistance, engine::kDefaultRaycastLayers)) continue;
+    if (!hit.collider->sceneObject().CompareTag("Door")) continue;
+    doorDistance = engine::math::Distance(tform().Position(), hit.point);
+    IsGoingDoor = velocity > walkSpeed * 0.5f && doorDistance < 0.65f;
+    break;
+  }
+}
+
+void RipperAI::DoPlayerCalculations() {
+  PlayerVector = playerT->Position() - tform().Position();
+  const Vec3 forward = eyes->Forward();
+  const double root = std::sqrt(static_cast<double>(engine::math::Dot(forward, forward)) *
+                                static_cast<double>(engine::math::Dot(PlayerVector, PlayerVector)));
+  if (root < 1e-15) {
+    playerAngle = 0;
+  } else {
+    const double c = std::clamp(static_cast<double>(engine::math::Dot(forward, PlayerVector)) / root, -1.0, 1.0);
+    playerAngle = static_cast<float>(std::acos(c)) * 57.29578f;
+  }
+  playerDistance = engine::math::Length(PlayerVector);
+}
+
+bool RipperAI::IsPlayerVisible() const {
+  const Vec3 origin = eyes->Position();
+  const Vec3 w = player->head->Position() - origin;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(origin, w, hit, seeDistance, engine::kDefaultRaycastLayers)) return false;
+  return hit.collider->sceneObject().CompareTag("Head") && !player->IsHidden;
+}
+
+void RipperAI::LookForPlayer() {
+  if (playerDistance < seeDistance && playerAngle < curSeeAngle && IsPlayerVisible()) {
+    playerSeeTime += engine::Time::DeltaTime();
+    if (!isChasing && playerSeeTime >= curDetectTime) {
+      isChasing = true;
+      playerSeeTime = 0;
+      // OnPlayerDetected(): stop every routine and start the chase.
+    }
+    return;
+  }
+  playerSeeTime = 0;
+}
+
+void RipperAI::SetLookDirection(Vec3 direction, float turn_speed) {
+  const float length = engine::math::Length(direction);
+  direction = length > 1e-5f ? direction / length : Vec3(0, 0, 0);
+  lookRotation = engine::math::LookRotation(direction, engine::math::kUp);
+  if (turn_speed == 0) {
+    tform().SetRotation(lookRotation);
+    return;
+  }
+  const float t = Clamp01(turnSpeed * engine::Time::DeltaTime());
+  tform().SetRotation(engine::math::Lerp(tform().Rotation(), lookRotation, t));
+}
+
+void RipperAI::CheckForDoor(float door_speed, float move_speed) {
+  if (IsDoorZone) {
+    SetConstantSpeed(door_speed);
+    curCatchDistance = catchDistance.min;
+  } else {
+    SetConstantSpeed(move_speed);
+    curCatchDistance = catchDistance.max;
+  }
+}
+
+void RipperAI::UpdateLocation() {
+  MazeRoom* now = GetCurrentRoom();
+  if (now == curRoom.Get()) return;
+  prevRoom = curRoom;
+  curRoom = now ? engine::Ref<MazeRoom>(*now) : engine::Ref<MazeRoom>();
+}
+
+void RipperAI::ResetAI() {
+  StopAllRoutines();
+  if (animator) animator->Rebind();
+  MazeRoom& room = *GetNonPlayerRoom();
+  tform().SetPosition(GetCellPosition(room.GetRandomCell()));
+  sceneObject().SetActive(true);
+  checkChance = lockerCatchTimes / 10;
+  DoPlayerCalculations();
+  idleRoutine = StartRoutine(Idle(true, -1, 1));
+}
+
+void RipperAI::OnTriggerEnter(engine::Collider& other) {
+  if (other.sceneObject().CompareTag("Noize")) {
+    // CheckNoize(): run to where the player was heard.
+  }
+}
+
+void RipperAI::OnTriggerStay(engine::Collider& other) {
+  if (other.sceneObject().CompareTag("Door")) IsDoorZone = true;
+}
+
+void RipperAI::OnTriggerExit(engine::Collider& other) {
+  if (!other.sceneObject().CompareTag("Door")) return;
+  // Stepping out of a doorway is what moves curRoom on.
+  UpdateLocation();
+  IsDoorZone = false;
+}
+
+// ---- rooms and cells
+
+MazeCell* RipperAI::GetCurrentCell() const {
+  const engine::LayerMask ground = GameManager::instance ? GameManager::instance->groundLayer : engine::kNoLayers;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(tform().Position(), -engine::math::kUp, hit, 1.0f, ground)) return nullptr;
+  return hit.collider->sceneObject().GetComponentInParent<MazeCell>();
+}
+
+MazeRoom* RipperAI::GetCurrentRoom() const {
+  MazeCell* cell = GetCurrentCell();
+  return cell ? cell->room.Get() : nullptr;
+}
+
+template <class Fits>
+MazeRoom* RipperAI::DrawRoom(Fits fits) const {
+  if (allRooms.empty()) throw engine::IndexOutOfRange("The enemy knows no rooms.");
+  const bool any = std::any_of(allRooms.begin(), allRooms.end(), [&](const auto& r) { return fits(r.Get()); });
+  auto& random = engine::Random::Shared();
+  const auto count = static_cast<int32_t>(allRooms.size());
+  for (;;) {
+    MazeRoom* r = allRooms[static_cast<std::size_t>(random.Range(0, count))].Get();
+    if (!any || fits(r)) return r;
+  }
+}
+
+MazeRoom* RipperAI::GetRoom() {
+  MazeCell* cell = GetCurrentCell();
+  if (cell && cell->room) {
+    curRoom = cell->room;
+    if (curRoom->cells.size() > 1) return curRoom.Get();
+  }
+  return GetOtherRoom();
+}
+
+MazeRoom* RipperAI::GetOtherRoom() const {
+  MazeRoom* current = curRoom.Get();
+  return DrawRoom([current](MazeRoom* r) { return r != current; });
+}
+
+MazeRoom* RipperAI::GetNonTrapRoom() const {
+  return DrawRoom([](MazeRoom* r) { return r && !r->isTrapRoom; });
+}
+
+MazeRoom* RipperAI::GetNonPlayerRoom() const {
+  PlayerMovement* p = player.Get();
+  return DrawRoom([p](MazeRoom* r) {
+    MazeRoom* playerRoom = p ? p->GetPlayerRoom() : nullptr;
+    return playerRoom == nullptr || r != playerRoom;
+  });
+}
+
+namespace {
+
+// A room's doors lie on its side; the other cell is beyond.
+MazeRoom* RoomBeyond(const MazeDoor* door) {
+  MazeCell* other = door ? door->otherCell.Get() : nullptr;
+  return other ? other->room.Get() : nullptr;
+}
+
+}  // namespace
+
+MazeRoom* RipperAI::GetNextRoom(MazeRoom* previous_room, MazeRoom* current_room) const {
+  if (!previous_room || !current_room) return GetOtherRoom();
+  const auto& doors = current_room->roomDoors;
+  if (doors.size() == 1) return GetNonTrapRoom();
+  // A room without doors leads nowhere: any other room will do.
+  if (doors.empty()) return GetOtherRoom();
+  const bool any = std::any_of(doors.begin(), doors.end(), [&](const auto& d) {
+    MazeRoom* beyond = RoomBeyond(d.Get());
+    return beyond && beyond != previous_room;
+  });
+  auto& random = engine::Random::Shared();
+  const auto count = static_cast<int32_t>(doors.size());
+  for (;;) {
+    MazeRoom* beyond = RoomBeyond(doors[static_cast<std::size_t>(random.Range(0, count))].Get());
+    if (beyond && (!any || beyond != previous_room)) return beyond;
+    if (!any && !beyond) return GetOtherRoom();
+  }
+}
+
+MazeRoom* RipperAI::GetClosestNeighbourRoom() const {
+  const auto& doors = curRoom->roomDoors;
+  if (doors.size() < 2) return GetNonTrapRoom();
+  const Vec3 here = tform().Position();
+  std::vector<std::pair<float, const MazeDoor*>> byDistance;
+  for (const auto& d : doors) {
+    const MazeDoor* door = d.Get();
+    byDistance.emplace_back(engine::math::Distance(here, door->center->Position()), door);
+  }
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  MazeRoom* beyond = RoomBeyond(byDistance.front().second);
+  return beyond ? beyond : GetNonTrapRoom();
+}
+
+Vec3 RipperAI::GetCellPosition(const MazeCell& cell) const {
+  const Vec3 position = cell.Position();
+  engine::NavMeshHit hit;
+  if (engine::NavMesh::SamplePosition(position, hit, 0.1f)) return position;
+  if (engine::NavMesh::SamplePosition(position, hit, 3.0f)) return hit.position;
+  return position;
+}
+
+Vec3 RipperAI::LockerFront(const MazeCell& cell) const {
+  // Plus 0.2 along the locker's forward axis once lockers exist.
+  return cell.Position();
+}
+
+// ---- patrol
+
+void RipperAI::StartPatrol() {
+  auto& random = engine::Random::Shared();
+  MazeRoom* next = nullptr;
+  if (curRoom && curRoom->isTrapRoom) {
+    next = GetNextRoom(prevRoom.Get(), curRoom.Get());
+  } else {
+    const float a = random.Value();
+    const float b = random.Value();
+    if (a > 0.5f && b > 0.5f) {
+      next = GetRoom();
+    } else if (a > 0.5f) {
+      next = player ? player->GetPlayerRoom() : nullptr;
+      // No ground under the player: any other room.
+      if (!next) next = GetOtherRoom();
+    } else if (b > 0.8f) {
+      next = GetOtherRoom();
+    } else {
+      next = GetNextRoom(prevRoom.Get(), curRoom.Get());
+    }
+  }
+  engine::Ref<MazeCell> target = next->GetRandomCellExcept(GetCurrentCell());
+  bool mayRun = !next->isTrapRoom;
+  if (!mayRun) {
+    MazeRoom* playerRoom = player ? player->GetPlayerRoom() : nullptr;
+    mayRun = !(playerRoom && playerRoom->isTrapRoom);
+  }
+  if (mayRun && random.Value() < runChance) {
+    runRoutine = StartRoutine(RunTo(target, false));
+    return;
+  }
+  walkRoutine = StartRoutine(WalkTo(target));
+}
+
+engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) {
+  if (index < 0) index = engine::Random::Shared().Range(0, static_cast<int32_t>(idleStates.size()));
+  const IdleState& state = idleStates.at(static_cast<std::size_t>(index));
+  idleIndex = index;
+  if (animator) animator->SetFloat("idle", static_cast<float>(state.index));
+  const float idleTime = state.time() * idle_time_mult;
+  outViewTimer = 0;
+  // FadeChaseMusic()
+  while (idleTimer < idleTime) {
+    if (player && player->IsCatched) co_return;
+    idleTimer += engine::Time::DeltaTime();
+    LookForPlayer();
+    co_await engine::NextFrame();
+  }
+  if (do_patrol) StartPatrol();
+}
+
+engine::Routine RipperAI::WalkTo(engine::Ref<MazeCell> target_cell) {
+  // FadeChaseMusic()
+  idleTimer = outViewTimer = 0;
+  SetConstantSpeed(walkSpeed);
+  MazeCell& cell = *target_cell;
+  const bool lockerRoot = cell.IsLockerRoot();
+  if (lockerRoot) checkLocker = engine::Random::Shared().Value() < checkChance;
+  Vec3 target;
+  if (lockerRoot && checkLocker) {
+    if (animator) animator->SetFloat("idle", 3);
+    target = LockerFront(cell);
+  } else {
+    target = GetCellPosition(cell);
+  }
+  agent->SetDestination(target);
+  while (engine::math::Distance(tform().Position(), target) > 0.1f) {
+    if ((player && player->IsCatched) || isChasing) co_return;
+    IsShifting = true;
+    LookForPlayer();
+    CheckForDoor(sneakSpeed, walkSpeed);
+    co_await engine::NextFrame();
+  }
+  if (lockerRoot && checkLocker) {
+    // co_await StartRoutine(CheckLocker(locker of the cell));
+    idleRoutine = StartRoutine(Idle(true, 2, 0.5f));
+    co_return;
+  }
+  idleRoutine = StartRoutine(Idle(true, -1, 1));
+}
+
+engine::Routine RipperAI::RunTo(engine::Ref<MazeCell> target_cell, bool check_room) {
+  idleTimer = 0;
+  MazeCell& cell = *target_cell;
+  const bool lockerRoot = cell.IsLockerRoot();
+  Vec3 target;
+  if (lockerRoot) {
+    checkLocker = engine::Random::Shared().Value() < checkChance;
+    if (checkLocker) {
+      if (animator) animator->SetFloat("idle", 3);
+      target = LockerFront(cell);
+    } else {
+      // Past the locker, to the far neighbour.
+      target = GetCellPosition(cell.GetFarestNeighbourCell(tform().Position()));
+    }
+  } else {
+    target = GetCellPosition(cell);
+  }
+  agent->SetDestination(target);
+  // FadeChaseMusic()
+  while (engine::math::Distance(tform().Position(), target) > 0.1f) {
+    if ((player && player->IsCatched) || isChasing) co_return;
+    IsShifting = false;
+    LookForPlayer();
+    CheckForDoor(sneakSpeed, chaseSpeed);
+    co_await engine::NextFrame();
+  }
+  if (lockerRoot && checkLocker) {
+    // co_await StartRoutine(CheckLocker(locker of the cell));
+    idleRoutine = StartRoutine(Idle(true, 2, 0.5f));
+    co_await idleRoutine;
+  }
+  auto& random = engine::Random::Shared();
+  if (check_room) {
+    const float v = random.Value();
+    MazeRoom* room = v > 0.8f ? GetRoom() : (player ? player->GetPlayerRoom() : nullptr);
+    const int32_t checks = random.Range(1, 4);
+    (void)room;
+    (void)checks;
+    // roomCheckRoutine = StartRoutine(CheckRoom(room, checks)); co_await roomCheckRoutine;
+    co_return;
+  }
+  if (roomChecksCounter != 0) {
+    idleRoutine = StartRoutine(Idle(true, -1, 1));
+    co_return;
+  }
+  // The first run after a search heads on through the nearest door.
+  MazeRoom* next = nullptr;
+  if (curRoom) {
+    next = curRoom->isTrapRoom ? GetNextRoom(prevRoom.Get(), curRoom.Get()) : GetClosestNeighbourRoom();
+  } else {
+    next = GetOtherRoom();
+  }
+  runRoutine = StartRoutine(RunTo(next->GetRandomCell(), false));
+  roomChecksCounter = -1;
+}
