@@ -24,6 +24,7 @@ class ObjectReader {
   [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
     throw LevelFileError(file_, place, reason);
   }
+  const std::string& File() const { return file_; }
   std::string At(const std::string& key) const { return place_.empty() ? key : place_ + "." + key; }
   bool Has(const std::string& key) const { return j_.contains(key); }
   const json& Get(const std::string& key) const { return j_.at(key); }
@@ -90,10 +91,61 @@ engine::Color ReadColor(const json& v, const std::string& place, const std::stri
 
 std::string CellText(IntVector2 c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.z) + "]"; }
 
+// A range as [min, max] with lo <= min <= max <= hi.
+void ReadRange(const ObjectReader& r, const std::string& key, engine::Vec2& out, double lo, double hi) {
+  if (!r.Has(key)) return;
+  const json& v = r.Get(key);
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+    r.Fail(r.At(key), "expected a range as [min, max]");
+  }
+  const double a = v[0].get<double>(), b = v[1].get<double>();
+  if (a < lo || b > hi || a > b) {
+    std::ostringstream s;
+    s << "expected " << lo << " <= min <= max <= " << hi;
+    r.Fail(r.At(key), s.str());
+  }
+  out = {static_cast<float>(a), static_cast<float>(b)};
+}
+
+void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
+  r.OnlyKeys({"walkSpeed", "sneakSpeed", "chaseSpeed", "speedSmooth", "turnSpeed", "runChance", "seeDistance",
+              "catchDistance", "seeAngle", "detectTime", "lostPlayerTime", "laughDelay", "chaseMusicFadeDuration",
+              "idleStates"});
+  r.Float("walkSpeed", e.walkSpeed, 0, 100);
+  r.Float("sneakSpeed", e.sneakSpeed, 0, 100);
+  r.Float("chaseSpeed", e.chaseSpeed, 0, 100);
+  r.Float("speedSmooth", e.speedSmooth, 0, 1000);
+  r.Float("turnSpeed", e.turnSpeed, 0, 1000);
+  r.Float("runChance", e.runChance, 0, 1);
+  r.Float("seeDistance", e.seeDistance, 0, 1000);
+  ReadRange(r, "catchDistance", e.catchDistance, 0, 100);
+  ReadRange(r, "seeAngle", e.seeAngle, 0, 180);
+  ReadRange(r, "detectTime", e.detectTime, 0, 60);
+  ReadRange(r, "lostPlayerTime", e.lostPlayerTime, 0, 600);
+  ReadRange(r, "laughDelay", e.laughDelay, 0, 600);
+  r.Float("chaseMusicFadeDuration", e.chaseMusicFadeDuration, 0, 60);
+  if (!r.Has("idleStates")) return;
+  const json& list = r.Get("idleStates");
+  // The idle after a locker search is the one at position 2.
+  if (!list.is_array() || list.size() < 3) r.Fail(r.At("idleStates"), "expected a list of at least three idles");
+  e.idleStates.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    ObjectReader s(list[i], r.At("idleStates") + "[" + std::to_string(i) + "]", r.File());
+    s.OnlyKeys({"length", "index", "speed"});
+    IdleStateValues idle;
+    s.Float("length", idle.clipLength, 0.01, 600);
+    s.Int("index", idle.index, 0, 99);
+    // The idle's time is its length over its speed.
+    s.Float("speed", idle.speed, 0.01, 100);
+    e.idleStates.push_back(idle);
+  }
+}
+
 void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
-  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera"});
+  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera",
+                       "RipperAI"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -147,6 +199,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Float("followSpeed", level.camera.followSpeed, 0, 1000);
     r.Float("fadeOutDelay", level.camera.fadeOutDelay, 0, 60);
   }
+  if (components.Has("RipperAI")) ReadEnemy(ObjectReader(components.Get("RipperAI"), "components.RipperAI", level.file), level.enemy);
 }
 
 void ReadRoomSettings(const ObjectReader& top, LevelData& level) {

@@ -10,7 +10,9 @@
 //       "MazeDoor": {"hearDistance": 6},
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
-//       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0}
+//       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
+//       "RipperAI": {"walkSpeed": 0.6, "seeAngle": [78.6, 180],   // ranges as [min, max]
+//                    "idleStates": [{"length": 3, "index": 0, "speed": 1.5}, ...]}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -78,6 +80,30 @@ struct PlayerCameraValues {
   float fadeOutDelay = 0;
 };
 
+struct IdleStateValues {
+  float clipLength = 1;  // seconds
+  int32_t index = 0;
+  float speed = 1.5f;
+};
+
+struct RipperAIValues {
+  float walkSpeed = 0.6f;
+  float sneakSpeed = 0.8f;
+  float chaseSpeed = 1.15f;
+  float speedSmooth = 1;
+  float turnSpeed = 15;
+  float runChance = 0.2f;
+  float seeDistance = 10;
+  engine::Vec2 catchDistance{0.4f, 0.6f};  // [min, max]
+  engine::Vec2 seeAngle{78.6f, 180};
+  engine::Vec2 detectTime{0, 0.5f};
+  engine::Vec2 lostPlayerTime{2, 4};
+  engine::Vec2 laughDelay{4, 8};
+  float chaseMusicFadeDuration = 0.5f;
+  // Three at least: the one at position 2 follows a locker search.
+  std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -114,6 +140,7 @@ struct LevelData {
   MovePadValues movePad;
   PlayerMovementValues player;
   PlayerCameraValues camera;
+  RipperAIValues enemy;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

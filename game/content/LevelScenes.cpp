@@ -13,10 +13,12 @@
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/content/EnemyContent.hpp"
 #include "game/content/JoystickContent.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/PlayerContent.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
 
@@ -160,9 +162,10 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
   gm.fallCamera = fall;
-  auto& enemy = w.CreateObject("Enemy");
-  enemy.SetTag("Enemy");
-  gm.enemy = enemy;
+  RipperAI& enemy = BuildEnemy(w, level);
+  gm.enemy = enemy.sceneObject();
+  // A grown maze takes frames: the enemy takes its rooms once it is whole.
+  gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
   return gm;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -18,7 +19,10 @@ int32_t AdCheatDetection::reloadCount = 0;
 GameManager* GameManager::instance = nullptr;
 std::optional<int32_t> GameManager::mazeSeedOverride;
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+  instance = this;
+  if (enemy) monster = enemy->GetComponent<RipperAI>();
+}
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -73,7 +77,7 @@ engine::Routine GameManager::ResetGame() {
   player->ResetPlayer();
   DrawHUD(true);
   co_await engine::NextFrame();
-  // monster->ResetAI() once the enemy exists.
+  if (monster) monster->ResetAI();
 }
 
 void GameManager::GameOver() {
