@@ -144,8 +144,8 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
 void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
-  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera",
-                       "RipperAI"});
+  components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
+                       "NoizeVizualisator", "RipperAI"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -200,6 +200,18 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Float("fadeOutDelay", level.camera.fadeOutDelay, 0, 60);
   }
   if (components.Has("RipperAI")) ReadEnemy(ObjectReader(components.Get("RipperAI"), "components.RipperAI", level.file), level.enemy);
+  if (components.Has("FootSteps")) {
+    ObjectReader r(components.Get("FootSteps"), "components.FootSteps", level.file);
+    r.OnlyKeys({"stepsVolume", "stepSpeed", "maxStepNoiseDistance"});
+    r.Float("stepsVolume", level.footSteps.stepsVolume, 0, 1);
+    r.Float("stepSpeed", level.footSteps.stepSpeed, 0, 10);
+    r.Float("maxStepNoiseDistance", level.footSteps.maxStepNoiseDistance, 0, 100);
+  }
+  if (components.Has("NoizeVizualisator")) {
+    ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
+    r.OnlyKeys({"waves"});
+    r.Int("waves", level.noise.waves, 0, 256);
+  }
 }
 
 void ReadRoomSettings(const ObjectReader& top, LevelData& level) {

@@ -11,8 +11,8 @@
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
-//       "RipperAI": {"walkSpeed": 0.6, "seeAngle": [78.6, 180],   // ranges as [min, max]
-//                    "idleStates": [{"length": 3, "index": 0, "speed": 1.5}, ...]}
+//       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
+//       "NoizeVizualisator": {"waves": 16}   // noise waves in the pool
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -80,6 +80,16 @@ struct PlayerCameraValues {
   float fadeOutDelay = 0;
 };
 
+struct FootStepsValues {
+  float stepsVolume = 0.5f;
+  float stepSpeed = 0.4f;
+  float maxStepNoiseDistance = 3.5f;
+};
+
+struct NoizeVizualisatorValues {
+  int32_t waves = 16;
+};
+
 struct IdleStateValues {
   float clipLength = 1;  // seconds
   int32_t index = 0;
@@ -141,6 +151,8 @@ struct LevelData {
   PlayerMovementValues player;
   PlayerCameraValues camera;
   RipperAIValues enemy;
+  FootStepsValues footSteps;
+  NoizeVizualisatorValues noise;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

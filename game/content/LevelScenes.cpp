@@ -17,6 +17,7 @@
 #include "game/content/JoystickContent.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/MazeContent.hpp"
+#include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
@@ -134,6 +135,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   light.intensity = 0.3f;
 
   PlayerMovement& player = BuildPlayer(w, playerFeet, level);
+  BuildNoizeVizualisator(w, level.noise);
 
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();

@@ -1,13 +1,16 @@
 #include "game/content/PlayerContent.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/Sounds.hpp"
 #include "game/effects/PlayerCamera.hpp"
+#include "game/enemy/FootSteps.hpp"
 #include "game/player/PlayerHead.hpp"
 #include "game/player/PlayerMovement.hpp"
 
@@ -113,6 +116,19 @@ PlayerMovement& BuildPlayer(World& w, Vec3 feet, const LevelData& level) {
   player.moveSpeed = level.player.moveSpeed;
   player.acceleration = level.player.acceleration;
   player.turnSpeed = level.player.turnSpeed;
+
+  // The feet: a source of their own, so a step never cuts off another sound.
+  auto& feetObject = w.CreateObject("Feet", &root.transform());
+  auto& stepSource = feetObject.AddComponent<engine::AudioSource>();
+  stepSource.volume = 0;
+  auto& steps = root.AddComponent<FootSteps>();
+  steps.player = player;
+  steps.source = stepSource;
+  steps.steps = sounds::Steps();
+  steps.stepsVolume = level.footSteps.stepsVolume;
+  steps.stepSpeed = level.footSteps.stepSpeed;
+  steps.maxStepNoiseDistance = level.footSteps.maxStepNoiseDistance;
+  player.footSteps = steps;
 
   auto& cameraObject = w.CreateObject("Main Camera");
   auto& cam = cameraObject.AddComponent<engine::Camera>();

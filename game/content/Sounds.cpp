@@ -1,5 +1,6 @@
 #include "game/content/Sounds.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,41 @@ engine::ClipRef Thud(const char* name, float seconds, uint32_t seed) {
   return engine::AudioClip::FromSamples(name, std::move(s), kRate);
 }
 
+// A footfall: a low bump that dies within a tenth of a second, with a
+// scuff of noise smoothed by a one-pole low-pass so it stays soft.
+engine::ClipRef Footfall(const char* name, float seconds, double bumpHz, double hardness, uint32_t seed) {
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  uint32_t noise = seed;
+  double phase = 0;
+  double smooth = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    phase += 2.0 * 3.14159265358979 * (bumpHz * (1.0 - 0.4 * t / seconds)) / kRate;
+    noise = noise * 1664525u + 1013904223u;
+    double n = (static_cast<double>(noise >> 8) / 16777216.0) * 2.0 - 1.0;
+    smooth += (n - smooth) * (0.08 + 0.3 * hardness);
+    double attack = std::min(1.0, t / 0.004);
+    double v = attack * (std::sin(phase) * std::exp(-t * 35.0) + smooth * std::exp(-t * 50.0) * (0.8 + hardness));
+    s[i] = static_cast<float>(v * 0.6);
+  }
+  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+}
+
 }  // namespace
+
+const std::vector<engine::ClipRef>& Steps() {
+  static const std::vector<engine::ClipRef> clips = {
+      Footfall("step 1", 0.16f, 75.0, 0.0, 21), Footfall("step 2", 0.16f, 68.0, 0.05, 22),
+      Footfall("step 3", 0.16f, 80.0, 0.0, 23), Footfall("step 4", 0.16f, 71.0, 0.05, 24)};
+  return clips;
+}
+
+const std::vector<engine::ClipRef>& RunningSteps() {
+  static const std::vector<engine::ClipRef> clips = {
+      Footfall("run step 1", 0.2f, 58.0, 0.6, 31), Footfall("run step 2", 0.2f, 52.0, 0.7, 32),
+      Footfall("run step 3", 0.2f, 61.0, 0.6, 33)};
+  return clips;
+}
 
 engine::ClipRef DoorOpen() {
   static const engine::ClipRef clip = Creak("door open", 0.7f, 180.0f, 140.0f, 7);

@@ -10,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "game/enemy/FootSteps.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/MovePad.hpp"
@@ -83,7 +84,7 @@ engine::Routine GameManager::ResetGame() {
 void GameManager::GameOver() {
   // ambience->Fade(0, 0) once the ambience exists.
   DrawHUD(false);
-  // player->footSteps disabled here once the footsteps exist.
+  if (player->footSteps) player->footSteps->SetEnabled(false);
   player->canControl = false;
   player->movePad->ResetJoystick();
   if (playerLifes_ <= 0) {

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/effects/PlayerCamera.hpp"
+#include "game/enemy/FootSteps.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeRoom.hpp"
@@ -92,7 +93,8 @@ void PlayerMovement::SetPosition(Vec3 position) {
 void PlayerMovement::ResetPlayer() {
   playerCamera->ResetCamera();
   InteractableObject.Reset();
-  // footSteps->SetEnabled(true) once the footsteps exist.
+  // A player built without feet (a bare rig) still comes back.
+  if (footSteps) footSteps->SetEnabled(true);
   canControl = true;
   playerVisual->SetActive(true);
   IsHidden = false;
@@ -136,7 +138,7 @@ void PlayerMovement::Movement() {
 void PlayerMovement::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Exit")) return;
   // fallScream plays on a free source of the sound manager once it exists.
-  // footSteps->SetEnabled(false) once the footsteps exist.
+  if (footSteps) footSteps->SetEnabled(false);
   animator->SetBool("fall", true);
   pivot->SetLocalEulerAngles({-110, 0, 0});
   LevelManager().EndGame();
