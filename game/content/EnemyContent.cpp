@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kHeight = 0.95f;  // just under the walls
 constexpr float kRadius = 0.14f;
+constexpr float kColliderRadius = 0.08f;
 constexpr float kEyeHeight = 0.84f;
 
 engine::SceneObject& Part(World& w, const char* name, engine::Transform& parent, engine::PrimitiveType shape,
@@ -58,9 +59,11 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   root.SetLayer(layers::Enemy);
 
   // Not a trigger: the doors' trigger volumes and the noise waves see it
-  // because the agent makes it a moving body.
+  // because the agent makes it a moving body. Thinner than the agent: a
+  // doorway's volume reaches to 0.1 of its cell's centre, and an enemy
+  // idling at the centre must not hold the door open.
   auto& body = root.AddComponent<engine::CapsuleCollider>();
-  body.radius = kRadius;
+  body.radius = kColliderRadius;
   body.height = kHeight;
   body.center = {0, kHeight * 0.5f, 0};
 

@@ -100,12 +100,12 @@ void RipperAI::Update() {
 void RipperAI::DoPlayerCalculations() {
   PlayerVector = playerT->Position() - tform().Position();
   const Vec3 forward = eyes->Forward();
-  const double root = std::sqrt(static_cast<double>(engine::math::Dot(forward, forward)) *
-                                static_cast<double>(engine::math::Dot(PlayerVector, PlayerVector)));
+  const double root = std::sqrt(static_cast<double>(glm::dot(forward, forward)) *
+                                static_cast<double>(glm::dot(PlayerVector, PlayerVector)));
   if (root < 1e-15) {
     playerAngle = 0;
   } else {
-    const double c = std::clamp(static_cast<double>(engine::math::Dot(forward, PlayerVector)) / root, -1.0, 1.0);
+    const double c = std::clamp(static_cast<double>(glm::dot(forward, PlayerVector)) / root, -1.0, 1.0);
     playerAngle = static_cast<float>(std::acos(c)) * 57.29578f;
   }
   playerDistance = engine::math::Length(PlayerVector);

@@ -1,7 +1,10 @@
 #include "game/maze/MazeDoor.hpp"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/maze/MazeCell.hpp"
@@ -82,7 +85,7 @@ void MazeDoor::CloseDoor() {
   hinge->SetLocalRotation(engine::math::kIdentity);
   other.hinge->SetLocalRotation(engine::math::kIdentity);
   player.Reset();
-  // The enemy's record is cleared here too once the enemy exists.
+  ripper.Reset();
 }
 
 void MazeDoor::ResetDoor() {
@@ -90,6 +93,7 @@ void MazeDoor::ResetDoor() {
   hinge->SetLocalRotation(engine::math::kIdentity);
   other.hinge->SetLocalRotation(engine::math::kIdentity);
   player.Reset();
+  ripper.Reset();
   colider->SetEnabled(true);
   other.colider->SetEnabled(true);
 }
@@ -103,12 +107,26 @@ void MazeDoor::OnPlayerExited() { CloseDoor(); }
 
 void MazeDoor::OnPlayerRespawn() { ResetDoor(); }
 
+void MazeDoor::OnEnemyEntered() { OpenDoor(); }
+
+void MazeDoor::OnEnemyExit() { CloseDoor(); }
+
+namespace {
+
+// As loud as the enemy is near the player; a walking enemy eases it open.
+float EnemyDoorVolume(const RipperAI& ripper, float hearDistance) {
+  const float k = ripper.IsShifting ? 0.1f : 1.0f;
+  return std::clamp(k * (1 - engine::math::Length(ripper.PlayerVector) / hearDistance), 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void MazeDoor::PlayDoorSound(const SFX& sfx, float noize_distance) {
   (void)noize_distance;  // the noise wave's reach, once noise waves exist
   // A door opened by the player is loud for the enemy. The footsteps'
   // volume joins the sum once footsteps exist. A door stepped through by
   // the keyboard marker has no visitor: it plays at the record's volume.
-  doorVolume = player ? 0.0065f : 1.0f;
+  doorVolume = player ? 0.0065f : ripper ? EnemyDoorVolume(*ripper, hearDistance) : 1.0f;
   // The half in a room just hidden cannot sound.
   if (source->IsActiveAndEnabled()) Extensions::Play(*source, sfx, doorVolume);
 }
@@ -121,12 +139,19 @@ void MazeDoor::OnTriggerStay(engine::Collider& other) {
     playerAngle = engine::math::Angle(transform().Forward(), o.transform().Forward());
     if (IsClosed() && playerAngle < 60) OnPlayerEntered();
   }
-  // The enemy opens the door from any side once the enemy exists.
+  if (o.CompareTag("Enemy") && ripper.IsEmpty()) {
+    ripper = o.GetComponent<RipperAI>();
+    if (ripper && IsClosed()) OnEnemyEntered();
+  }
 }
 
 void MazeDoor::OnTriggerExit(engine::Collider& other) {
+  // Open until the last of the two has left the doorway.
   if (other.sceneObject().CompareTag("Player")) {
-    OnPlayerExited();
+    if (ripper.IsEmpty()) OnPlayerExited();
     player.Reset();
+  } else if (other.sceneObject().CompareTag("Enemy")) {
+    if (player.IsEmpty()) OnEnemyExit();
+    ripper.Reset();
   }
 }

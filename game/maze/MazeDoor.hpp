@@ -11,6 +11,7 @@
 #include "game/maze/MazeCellEdge.hpp"
 
 class PlayerMovement;
+class RipperAI;
 
 class MazeDoor : public MazePassage {
  public:
@@ -30,6 +31,7 @@ class MazeDoor : public MazePassage {
   engine::Ref<engine::Transform> tform;
   float playerAngle = 0;
   engine::Ref<PlayerMovement> player;  // while it stands in the doorway
+  engine::Ref<RipperAI> ripper;        // while it stands in the doorway
 
   void Awake() override;
   void Start() override;
@@ -51,6 +53,8 @@ class MazeDoor : public MazePassage {
   // Opens, and shows the room beyond.
   void OnPlayerEntered() override;
   void OnPlayerExited() override;
+  // Opens from either side.
+  void OnEnemyEntered();
   void OnPlayerRespawn();
   void PlayDoorSound(const SFX& sfx, float noize_distance);
 
@@ -59,6 +63,7 @@ class MazeDoor : public MazePassage {
   MazeDoor* OtherSideOfDoor() const;
 
  private:
+  void OnEnemyExit();
   MazeDoor& OtherHalf() const;
   bool subscribed_ = false;
   bool startedOnce_ = false;
