@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/enemy/FootSteps.hpp"
+#include "game/enemy/NoizeVizualisator.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -122,11 +124,21 @@ float EnemyDoorVolume(const RipperAI& ripper, float hearDistance) {
 }  // namespace
 
 void MazeDoor::PlayDoorSound(const SFX& sfx, float noize_distance) {
-  (void)noize_distance;  // the noise wave's reach, once noise waves exist
-  // A door opened by the player is loud for the enemy. The footsteps'
-  // volume joins the sum once footsteps exist. A door stepped through by
-  // the keyboard marker has no visitor: it plays at the record's volume.
-  doorVolume = player ? 0.0065f : ripper ? EnemyDoorVolume(*ripper, hearDistance) : 1.0f;
+  // A door opened by the player is as loud as the steps that pushed it,
+  // and never quite silent. A door stepped through by the keyboard marker
+  // has no visitor: it plays at the record's volume, for no enemy's ears.
+  bool isPlayer = false;
+  if (player) {
+    isPlayer = true;
+    doorVolume = (player->footSteps ? player->footSteps->Volume() : 0.0f) + 0.0065f;
+  } else if (ripper) {
+    doorVolume = EnemyDoorVolume(*ripper, hearDistance);
+  } else {
+    doorVolume = 1.0f;
+  }
+  if (NoizeVizualisator* noise = NoizeVizualisator::instance) {
+    noise->DrawNoizeWave(center->Position(), doorVolume, noize_distance, 3, isPlayer);
+  }
   // The half in a room just hidden cannot sound.
   if (source->IsActiveAndEnabled()) Extensions::Play(*source, sfx, doorVolume);
 }

@@ -1,0 +1,89 @@
+// The noise of a door the player walks through.
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "game/content/EnemyContent.hpp"
+#include "game/content/LevelScenes.hpp"
+#include "game/enemy/FootSteps.hpp"
+#include "game/enemy/NoizeVizualisator.hpp"
+#include "game/enemy/NoizeWave.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/player/MovePad.hpp"
+#include "game/player/PlayerMovement.hpp"
+
+namespace {
+
+const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
+
+const char* kLaidOut = R"({
+  "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
+  "layout": {
+    "rows": ["AB",
+             "AB"],
+    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 1}],
+    "doors": [[[0, 1], [1, 1]]],
+    "start": [0, 1]
+  }
+})";
+
+class DoorNoiseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
+    engine::Random::Shared().Seed(3);
+    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    // The enemy stays out: in so small a maze it would stand in the doorway.
+    if (auto* release = world.FindObjectOfType<ReleaseEnemy>(true)) release->SetEnabled(false);
+    world.Step();
+  }
+  void TearDown() override { engine::SceneManager::ClearRegistry(); }
+  MazeDoor& Door() {
+    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
+      if (c->coordinates == IntVector2(0, 1)) return dynamic_cast<MazeDoor&>(*c->GetEdge(MazeDirection::East));
+    }
+    throw engine::MissingReference();
+  }
+  // The waves growing now with the given reach.
+  std::vector<NoizeWave*> WavesOfReach(float reach) const {
+    std::vector<NoizeWave*> out;
+    for (const auto& w : NoizeVizualisator::instance->noizeWaves) {
+      if (w->sceneObject().ActiveInHierarchy() && w->noizeTransform->LocalScale().x == reach) out.push_back(w.Get());
+    }
+    return out;
+  }
+  engine::World world{engine::WorldOptions{1.0 / 60}};
+};
+
+}  // namespace
+
+TEST_F(DoorNoiseTest, APlayersDoorIsAsLoudAsTheStepsAndHeardFiveOutOnOpeningAndSixOnClosing) {
+  ASSERT_NE(NoizeVizualisator::instance, nullptr);
+  MazeDoor& door = Door();
+  PlayerMovement& player = *PlayerMovement::instance;
+  MovePad& pad = *player.movePad;
+  pad.OnPointerDown(engine::PointerEventData{});
+  // Eight tenths east: loud enough to be heard, not full.
+  pad.stick->SetAnchoredPosition(engine::Vec2(0.8f, 0) * pad.dragRadius);
+
+  bool wasClosed = true;
+  int opened = 0, closed = 0;
+  for (int i = 0; i < 200 && closed == 0; ++i) {
+    world.Step();
+    if (wasClosed == door.IsClosed()) continue;
+    wasClosed = door.IsClosed();
+    const float reach = wasClosed ? 6.0f : 5.0f;
+    (wasClosed ? closed : opened)++;
+    EXPECT_NEAR(door.doorVolume, player.footSteps->Volume() + 0.0065f, 1e-6f);
+    EXPECT_NEAR(door.doorVolume, (0.8f - 0.4f) / 0.6f + 0.0065f, 1e-4f);
+    std::vector<NoizeWave*> waves = WavesOfReach(reach);
+    ASSERT_EQ(waves.size(), 1u) << (wasClosed ? "closing" : "opening");
+    EXPECT_TRUE(waves[0]->noizeTrigger->enabled());
+    const engine::Vec3 at = door.center->Position();
+    EXPECT_EQ(waves[0]->tform->Position(), engine::Vec3(at.x, 0, at.z));
+  }
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(closed, 1);
+}
