@@ -279,6 +279,7 @@ Quat RotateTowards(Quat from, Quat to, float maxDegreesDelta) {
 }
 
 float Dot(Quat a, Quat b) { return glm::dot(a, b); }
+float Dot(Vec3 a, Vec3 b) { return glm::dot(a, b); }
 
 float Angle(Quat a, Quat b) {
   float d = std::fabs(glm::dot(a, b));

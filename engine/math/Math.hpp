@@ -97,6 +97,9 @@ Quat Slerp(Quat a, Quat b, float t);
 Quat Lerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegreesDelta);
 float Dot(Quat a, Quat b);
+// Vectors have their own dot product: without it a vector would silently
+// turn into a rotation (GLM builds a quaternion from Euler angles).
+float Dot(Vec3 a, Vec3 b);
 // Degrees between two rotations (0 when they are equal or opposite in sign).
 float Angle(Quat a, Quat b);
 Quat Normalized(Quat q);
