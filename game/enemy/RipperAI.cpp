@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.hpp"
+#include "engine/core/DebugDraw.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -89,8 +90,12 @@ void RipperAI::Update() {
     const Vec3 along = path.corners[i + 1] - path.corners[i];
     if (engine::math::Length(along) < 1e-6f) continue;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, along, hit, engine::kInfiniteDistance, engine::kDefaultRaycastLayers)) continue;
-    if (!hit.collider->sceneObject().CompareTag("Door")) continue;
+    const bool struck = engine::Physics::Raycast(from, along, hit, engine::kInfiniteDistance, engine::kDefaultRaycastLayers);
+    if (!struck || !hit.collider->sceneObject().CompareTag("Door")) {
+      engine::DebugDraw::Line(path.corners[i], path.corners[i + 1], engine::Color(1, 0, 0));
+      continue;
+    }
+    engine::DebugDraw::Line(path.corners[i], path.corners[i + 1], engine::Color(0, 0, 1));
     doorDistance = engine::math::Distance(tform().Position(), hit.point);
     IsGoingDoor = velocity > walkSpeed * 0.5f && doorDistance < 0.65f;
     break;

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDoor.hpp"
 #include "game/maze/MazeRoom.hpp"
@@ -342,4 +344,43 @@ TEST_F(RipperAITest, ADoorTheEnemyOpensIsAsLoudAsItIsNearThePlayer) {
     for (int i = 0; i < 4; ++i) world.Step();
     ASSERT_TRUE(west.IsClosed());
   }
+}
+
+TEST_F(RipperAITest, ARespawnBringsItBackAwayFromThePlayer) {
+  GameManager& gm = *GameManager::instance;
+  ASSERT_EQ(gm.monster.Get(), ai);
+  for (int round = 0; round < 5; ++round) {
+    ai->sceneObject().SetActive(false);  // as a catch leaves it
+    gm.Respawn();
+    for (int i = 0; i < 12; ++i) world.Step();
+    ASSERT_TRUE(ai->sceneObject().ActiveSelf()) << round;
+    EXPECT_NE(ai->GetCurrentRoom(), player->GetPlayerRoom()) << round;
+  }
+}
+
+TEST_F(RipperAITest, CrouchesOneFrameAfterNearingADoorOnItsPath) {
+  // The door's leaf as a door-tagged collider on the path.
+  MazeDoor& west = DoorOf(1, 1, MazeDirection::East);
+  west.colider->sceneObject().SetTag("Door");
+  DoorOf(2, 1, MazeDirection::West).colider->sceneObject().SetTag("Door");
+  Freeze();
+  ai->seeDistance = 0;
+  PlaceEnemy(Cell(0, 1).Position(), {1, 0, 0});
+  ai->SetConstantSpeed(ai->chaseSpeed);
+  ai->agent->SetDestination(Cell(2, 1).Position());
+  bool wasGoing = false;
+  bool sawDoor = false;
+  for (int i = 0; i < 240 && !sawDoor; ++i) {
+    world.Step();
+    EXPECT_EQ(ai->animator->GetBool("crouch"), wasGoing) << "frame " << i;
+    wasGoing = ai->IsGoingDoor;
+    if (ai->IsGoingDoor) {
+      sawDoor = true;
+      EXPECT_LT(ai->doorDistance, 0.65f);
+      EXPECT_GT(engine::math::Length(ai->agent->velocity()), ai->walkSpeed * 0.5f);
+    }
+  }
+  EXPECT_TRUE(sawDoor);
+  world.Step();
+  EXPECT_TRUE(ai->animator->GetBool("crouch") || !ai->IsGoingDoor);
 }
