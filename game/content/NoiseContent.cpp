@@ -11,7 +11,7 @@ using engine::World;
 namespace {
 
 // Pale moonlight blue: visible on the dark floors without glaring.
-constexpr engine::Color kWaveColor{0.62f, 0.76f, 0.95f, 0.5f};
+constexpr engine::Color kWaveColor{0.62f, 0.76f, 0.95f, 0.42f};
 // Above the floor's depth even while the wave is small.
 constexpr float kRingLift = 0.03f;
 

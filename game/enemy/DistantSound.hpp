@@ -21,7 +21,8 @@ class DistantSound : public engine::Component {
   engine::Ref<engine::Transform> listener;
   float maxDistance = 10;
 
-  // The last distance factor: 1 at the listener, 0 at maxDistance.
+  // The last distance factor: 1 at the listener, 0 at maxDistance. Kept
+  // here, not logged: a line each physics step would crowd out the log.
   float volumeMult = 0;
 
   void Start() override;
