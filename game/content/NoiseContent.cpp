@@ -16,7 +16,7 @@ constexpr engine::Color kWaveColor{0.62f, 0.76f, 0.95f, 0.42f};
 constexpr float kRingLift = 0.03f;
 
 NoizeWave& BuildWave(World& w, engine::Transform& pool, int index) {
-  static const auto ringMesh = engine::Mesh::CreateRing(0.88f, 1.0f, 64);
+  static const auto ringMesh = engine::Mesh::CreateRing(0.92f, 1.0f, 64);
   static const auto ringMaterial = [] {
     auto m = engine::Material::Create(kWaveColor, "noise wave");
     m->unlit = true;
