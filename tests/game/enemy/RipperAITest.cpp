@@ -384,3 +384,30 @@ TEST_F(RipperAITest, CrouchesOneFrameAfterNearingADoorOnItsPath) {
   world.Step();
   EXPECT_TRUE(ai->animator->GetBool("crouch") || !ai->IsGoingDoor);
 }
+
+TEST_F(RipperAITest, FromATrapRoomThePatrolLeavesThroughADoorNotBackWhereItCame) {
+  Freeze();
+  ai->seeDistance = 0;
+  ai->runChance = 1;
+  MazeRoom& a = Room(0, 1);
+  MazeRoom& b = Room(2, 1);
+  struct Case {
+    bool trapB;   // with the player's room A a trap too: always a walk
+    bool walks;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    a.isTrapRoom = true;
+    b.isTrapRoom = c.trapB;
+    PlaceEnemy(Cell(0, 0).Position(), {1, 0, 0});
+    ai->curRoom = a;
+    ai->prevRoom = Room(1, 0);  // came from C
+    ai->StopAllRoutines();
+    ai->StartPatrol();
+    EXPECT_EQ(ai->walkRoutine.IsRunning(), c.walks);
+    EXPECT_EQ(ai->runRoutine.IsRunning(), !c.walks);
+    const Vec3 to = ai->agent->destination();
+    const float toB = std::min(engine::math::Distance(to, Cell(2, 1).Position()),
+                               engine::math::Distance(to, Cell(2, 0).Position()));
+    EXPECT_LT(toB, 0.2f) << "a cell of B, the only way on";
+  }
+}
