@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/MeshPart.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeRoom.hpp"
@@ -24,12 +25,7 @@ constexpr float kEyeHeight = 0.84f;
 
 engine::SceneObject& Part(World& w, const char* name, engine::Transform& parent, engine::PrimitiveType shape,
                           Vec3 at, Vec3 scale, std::shared_ptr<engine::Material> material) {
-  auto& o = w.CreateObject(name, &parent);
-  o.SetLayer(layers::Enemy);
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalScale(scale);
-  o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape), std::move(material));
-  return o;
+  return MeshPart(w, name, parent, shape, at, scale, std::move(material), layers::Enemy);
 }
 
 // The parameters the controller sets.

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/MeshPart.hpp"
 #include "game/content/Sounds.hpp"
 
 using engine::Vec3;
@@ -22,11 +23,7 @@ constexpr float kEdge = 0.5f - kHalfWall * 0.5f;
 
 engine::SceneObject& Piece(World& w, const char* name, engine::Transform& parent, Vec3 at, Vec3 size,
                            std::shared_ptr<engine::Material> material, int layer, bool solid) {
-  auto& o = w.CreateObject(name, &parent);
-  o.transform().SetLocalPosition(at);
-  o.SetLayer(layer);
-  o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box), std::move(material));
-  o.transform().SetLocalScale(size);
+  auto& o = MeshPart(w, name, parent, engine::PrimitiveType::Box, at, size, std::move(material), layer);
   if (solid) o.AddComponent<engine::BoxCollider>();
   return o;
 }
@@ -70,6 +67,8 @@ MazeDoor& BuildDoor(World& w, float hearDistance) {
   hinge.transform().SetLocalPosition({-0.38f, 0, kEdge});
   auto& leaf = Piece(w, "Leaf", hinge.transform(), {0.38f, 0.44f, 0}, {0.76f, 0.88f, 0.03f}, wood,
                      layers::DoorLeaves, true);
+  // The enemy looks for a closed leaf ahead on its path by this tag.
+  leaf.SetTag("Door");
   door.hinge = hinge.transform();
   door.colider = *leaf.GetComponent<engine::BoxCollider>();
   // The doorway: a trigger the player and the enemy walk through.

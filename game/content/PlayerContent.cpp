@@ -8,6 +8,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/MeshPart.hpp"
 #include "game/content/Sounds.hpp"
 #include "game/effects/PlayerCamera.hpp"
 #include "game/enemy/FootSteps.hpp"
@@ -26,12 +27,7 @@ constexpr float kHeadRadius = 0.1f;
 
 engine::SceneObject& Part(World& w, const char* name, engine::Transform& parent, engine::PrimitiveType shape,
                           Vec3 at, Vec3 scale, std::shared_ptr<engine::Material> material) {
-  auto& o = w.CreateObject(name, &parent);
-  o.SetLayer(layers::Player);
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalScale(scale);
-  o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape), std::move(material));
-  return o;
+  return MeshPart(w, name, parent, shape, at, scale, std::move(material), layers::Player);
 }
 
 // The parameters the player's update and the lockers set.
