@@ -2,6 +2,8 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "game/content/Sounds.hpp"
+#include "game/enemy/RunSteps.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
@@ -125,6 +127,13 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.laughSource = laugh.AddComponent<engine::AudioSource>();
   ai.source = music.AddComponent<engine::AudioSource>();
   ai.source->loop = true;
+
+  // Heavy running steps, with waves the enemy does not hear.
+  auto& feet = w.CreateObject("Run Steps Source", &root.transform());
+  auto& run = root.AddComponent<RunSteps>();
+  run.AI = ai;
+  run.stepSource = feet.AddComponent<engine::AudioSource>();
+  run.stepSounds = sounds::RunningSteps();
 
   root.SetActive(false);
   return ai;
