@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 
@@ -88,7 +89,15 @@ void Transform::Translate(Vec3 delta) { SetPosition(Position() + delta); }
 void Transform::Rotate(Vec3 euler) { SetLocalRotation(localRotation_ * math::Euler(euler)); }
 
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  const Mat4& m = LocalToWorld();
+  if (std::abs(glm::determinant(m)) > 1e-12f) return Vec3(glm::inverse(m) * Vec4(p, 1.0f));
+  // A scale of zero somewhere above (a hidden panel) has no inverse: undo
+  // the translation and rotation, and divide only the axes that have size.
+  Vec3 local = math::Rotate(math::Inverse(Rotation()), p - Position());
+  Vec3 s = LossyScale();
+  return Vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0);
+}
 Vec3 Transform::TransformDirection(Vec3 d) const { return math::Rotate(Rotation(), d); }
 Vec3 Transform::InverseTransformDirection(Vec3 d) const { return math::Rotate(math::Inverse(Rotation()), d); }
 Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0.0f)); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.hpp"
 
 using namespace engine;
@@ -79,4 +81,16 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
   child.SetEulerAngles({0, 270, 0});
   ExpectNear(child.Forward(), {-1, 0, 0});
   ExpectNear(child.EulerAngles(), {0, 270, 0}, 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingUnderAZeroScaleStaysFinite) {
+  // An icon put back into a panel that is shrunk to nothing.
+  parent.SetPosition({2, 0, 0});
+  parent.SetLocalScale({0, 0, 0});
+  child.SetPosition({5, 1, 0});
+  child.SetParent(&parent, true);
+  Vec3 p = child.LocalPosition();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  parent.SetLocalScale({1, 1, 1});
+  EXPECT_TRUE(std::isfinite(child.Position().x));
 }
