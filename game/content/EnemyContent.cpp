@@ -127,6 +127,11 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.laughSource = laugh.AddComponent<engine::AudioSource>();
   ai.source = music.AddComponent<engine::AudioSource>();
   ai.source->loop = true;
+  ai.laughSFX = sounds::Laughs();
+  ai.laughShortSFX = sounds::ShortLaughs();
+  ai.chaseSFX.clip = {sounds::ChaseDrone()};
+  ai.chaseSFX.volume = 0.8f;
+  ai.chaseSFX.loop = true;
 
   // Heavy running steps, with waves the enemy does not hear.
   auto& feet = w.CreateObject("Run Steps Source", &root.transform());

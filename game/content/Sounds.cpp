@@ -65,7 +65,64 @@ engine::ClipRef Footfall(const char* name, float seconds, double bumpHz, double 
   return engine::AudioClip::FromSamples(name, std::move(s), kRate);
 }
 
+// A laugh: `bursts` syllables of a hoarse voiced tone, each a little lower
+// than the one before, with breath noise between them.
+engine::ClipRef Cackle(const char* name, int bursts, double baseHz, double burstSeconds, uint32_t seed) {
+  const double seconds = bursts * burstSeconds + 0.1;
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  uint32_t noise = seed;
+  double phase = 0;
+  double smooth = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    int burst = std::min(bursts - 1, static_cast<int>(t / burstSeconds));
+    double local = (t - burst * burstSeconds) / burstSeconds;  // 0..1 within a syllable
+    double f = baseHz * (1.0 - 0.06 * burst) * (1.0 + 0.08 * (1.0 - local));
+    phase += 2.0 * 3.14159265358979 * f / kRate;
+    noise = noise * 1664525u + 1013904223u;
+    double n = (static_cast<double>(noise >> 8) / 16777216.0) * 2.0 - 1.0;
+    smooth += (n - smooth) * 0.2;
+    // Voiced for the first two thirds of a syllable, breath after it.
+    double voice = local < 0.66 ? std::sin(3.14159265358979 * local / 0.66) : 0.0;
+    double breath = 0.25 * std::sin(3.14159265358979 * local);
+    double harmonic = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase);
+    double fade = std::min(1.0, (seconds - t) / 0.1);
+    s[i] = static_cast<float>((voice * harmonic * 0.35 + breath * smooth) * fade * 0.6);
+  }
+  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+}
+
 }  // namespace
+
+const std::vector<engine::ClipRef>& Laughs() {
+  static const std::vector<engine::ClipRef> clips = {Cackle("laugh 1", 5, 110.0, 0.22, 41),
+                                                     Cackle("laugh 2", 6, 98.0, 0.2, 42),
+                                                     Cackle("laugh 3", 4, 120.0, 0.26, 43)};
+  return clips;
+}
+
+const std::vector<engine::ClipRef>& ShortLaughs() {
+  static const std::vector<engine::ClipRef> clips = {Cackle("short laugh 1", 2, 115.0, 0.2, 51),
+                                                     Cackle("short laugh 2", 2, 104.0, 0.18, 52)};
+  return clips;
+}
+
+engine::ClipRef ChaseDrone() {
+  // Whole periods of every partial in 4 s, so the loop has no seam.
+  static const engine::ClipRef clip = [] {
+    constexpr double kSeconds = 4.0;
+    std::vector<float> s(static_cast<std::size_t>(kSeconds * kRate));
+    const double pi2 = 2.0 * 3.14159265358979;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double v = 0.5 * std::sin(pi2 * 55.0 * t) + 0.35 * std::sin(pi2 * 55.5 * t) + 0.2 * std::sin(pi2 * 82.5 * t);
+      double pulse = 0.75 + 0.25 * std::sin(pi2 * 1.0 * t);  // a slow heartbeat-like swell
+      s[i] = static_cast<float>(v * pulse * 0.45);
+    }
+    return engine::AudioClip::FromSamples("chase drone", std::move(s), kRate);
+  }();
+  return clip;
+}
 
 const std::vector<engine::ClipRef>& Steps() {
   static const std::vector<engine::ClipRef> clips = {

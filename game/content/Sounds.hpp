@@ -12,4 +12,9 @@ engine::ClipRef DoorClose();
 const std::vector<engine::ClipRef>& Steps();
 // Heavier, harder footfalls of something running.
 const std::vector<engine::ClipRef>& RunningSteps();
+// A low, breathy laugh in falling bursts; long ones and short ones.
+const std::vector<engine::ClipRef>& Laughs();
+const std::vector<engine::ClipRef>& ShortLaughs();
+// A low beating drone that loops seamlessly under a chase.
+engine::ClipRef ChaseDrone();
 }  // namespace sounds

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/DebugDraw.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Random.hpp"
@@ -16,6 +17,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/storage/Settings.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/foundation/ExtensionsSound.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeDoor.hpp"
@@ -130,7 +132,7 @@ void RipperAI::LookForPlayer() {
     if (!isChasing && playerSeeTime >= curDetectTime) {
       isChasing = true;
       playerSeeTime = 0;
-      // OnPlayerDetected(): stop every routine and start the chase.
+      OnPlayerDetected();
     }
     return;
   }
@@ -178,9 +180,7 @@ void RipperAI::ResetAI() {
 }
 
 void RipperAI::OnTriggerEnter(engine::Collider& other) {
-  if (other.sceneObject().CompareTag("Noize")) {
-    // CheckNoize(): run to where the player was heard.
-  }
+  if (other.sceneObject().CompareTag("Noize")) CheckNoize();
 }
 
 void RipperAI::OnTriggerStay(engine::Collider& other) {
@@ -345,7 +345,7 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
   if (animator) animator->SetFloat("idle", static_cast<float>(state.index));
   const float idleTime = state.time() * idle_time_mult;
   outViewTimer = 0;
-  // FadeChaseMusic()
+  FadeChaseMusic();
   while (idleTimer < idleTime) {
     if (player && player->IsCatched) co_return;
     idleTimer += engine::Time::DeltaTime();
@@ -356,7 +356,7 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
 }
 
 engine::Routine RipperAI::WalkTo(engine::Ref<MazeCell> target_cell) {
-  // FadeChaseMusic()
+  FadeChaseMusic();
   idleTimer = outViewTimer = 0;
   SetConstantSpeed(walkSpeed);
   MazeCell& cell = *target_cell;
@@ -403,7 +403,7 @@ engine::Routine RipperAI::RunTo(engine::Ref<MazeCell> target_cell, bool check_ro
     target = GetCellPosition(cell);
   }
   agent->SetDestination(target);
-  // FadeChaseMusic()
+  FadeChaseMusic();
   while (engine::math::Distance(tform().Position(), target) > 0.1f) {
     if ((player && player->IsCatched) || isChasing) co_return;
     IsShifting = false;
@@ -421,9 +421,8 @@ engine::Routine RipperAI::RunTo(engine::Ref<MazeCell> target_cell, bool check_ro
     const float v = random.Value();
     MazeRoom* room = v > 0.8f ? GetRoom() : (player ? player->GetPlayerRoom() : nullptr);
     const int32_t checks = random.Range(1, 4);
-    (void)room;
-    (void)checks;
-    // roomCheckRoutine = StartRoutine(CheckRoom(room, checks)); co_await roomCheckRoutine;
+    roomCheckRoutine = StartRoutine(CheckRoom(room ? engine::Ref<MazeRoom>(*room) : engine::Ref<MazeRoom>(), checks));
+    co_await roomCheckRoutine;
     co_return;
   }
   if (roomChecksCounter != 0) {
@@ -439,4 +438,184 @@ engine::Routine RipperAI::RunTo(engine::Ref<MazeCell> target_cell, bool check_ro
   }
   runRoutine = StartRoutine(RunTo(next->GetRandomCell(), false));
   roomChecksCounter = -1;
+}
+
+// ---- search
+
+void RipperAI::CheckNoize() {
+  if (isChasing || (player && player->IsCatched) || IsHiding) return;
+  // Heard off the floor (falling into the exit): there is no cell to run to.
+  MazeCell* cell = player ? player->GetPlayerCell() : nullptr;
+  if (!cell) return;
+  StopAllRoutines();
+  roomChecksCounter = 0;
+  const double now = engine::Time::GameTime();
+  if (now > lastLaughTime) {
+    Laugh(engine::Random::Shared().Value() > 0.5f ? laughSFX : laughShortSFX);
+    lastLaughTime = static_cast<float>(now) + laughDelay.Value();
+  }
+  runRoutine = StartRoutine(RunTo(*cell, true));
+}
+
+engine::Routine RipperAI::CheckRoom(engine::Ref<MazeRoom> room, int checks_count) {
+  co_await engine::Seconds(0.1f);
+  // No room to search (the player off the floor): the search ends here.
+  if (!room || room->cells.empty()) {
+    roomChecksCounter = 0;
+    co_return;
+  }
+  if (static_cast<int>(room->cells.size()) < checks_count) {
+    roomChecksCounter = 1;
+  } else {
+    roomChecksCounter = checks_count;
+    if (roomChecksCounter <= 0) co_return;
+  }
+  for (;;) {
+    MazeCell& cell = room->GetRandomCellExcept(GetCurrentCell());
+    runRoutine = StartRoutine(RunTo(cell, false));
+    co_await runRoutine;
+    co_await engine::Seconds(0.5f);
+    if (--roomChecksCounter <= 0) co_return;
+  }
+}
+
+void RipperAI::SetHindingState(bool value) {
+  IsHiding = value;
+  if (animator) animator->SetBool("hide", value);
+  curSeeAngle = value ? seeAngle.max : seeAngle.min;
+  curDetectTime = value ? detectTime.min : detectTime.max;
+}
+
+// Hide(room) waits at the room's hide spot; nothing starts it yet, and rooms
+// get hide spots only with their lockers and cabinets.
+
+void RipperAI::IncrementLockerCatchTimes() {
+  lockerCatchTimes += 1;
+  engine::Settings::SetFloat(kCatchesKey, lockerCatchTimes);
+}
+
+// ---- chase and catch
+
+void RipperAI::OnPlayerDetected() {
+  StopAllRoutines();
+  roomChecksCounter = 0;
+  if (IsHiding) SetHindingState(false);
+  chaseRoutine = StartRoutine(Chase());
+}
+
+engine::Routine RipperAI::Chase() {
+  idleTimer = 0;
+  lostTime = lostPlayerTime.Value();
+  SetConstantSpeed(chaseSpeed);
+  for (;;) {
+    IsShifting = false;
+    if (player->IsCatched) co_return;
+    if (playerDistance > curCatchDistance) {
+      FollowPlayer();
+    } else if (IsPlayerVisible() || player->IsHidden) {
+      CatchPlayer();
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void RipperAI::FollowPlayer() {
+  const float dt = engine::Time::DeltaTime();
+  const float now = static_cast<float>(engine::Time::GameTime());
+  CheckForDoor(sneakSpeed, chaseSpeed);
+  chaseTime += dt;
+  if (now > lastPlayerPositionUpdate) {
+    agent->SetDestination(playerT->Position());
+    // Out of sight, the enemy goes on the last place it knew, checked less often.
+    lastPlayerPositionUpdate = now + outViewTimer / 10;
+  }
+  if ((playerDistance > 1 && playerDistance < 1.5f) || chaseTime > 1.5f) {
+    engine::AudioSource* music = source.Get();
+    if (music && music->isPlaying()) {
+      if (music->volume < chaseSFX.volume) music->volume += (chaseSFX.volume - music->volume) * Clamp01(dt * 0.1f);
+    } else if (music) {
+      if (!musicRoutine.IsEmpty()) StopRoutine(musicRoutine);
+      if (player->SpeedFactor() > 0.95f) {
+        if (engine::Random::Shared().Value() > 0.3f && now > lastLaughTime) {
+          lastLaughTime = now + laughDelay.min;
+          Laugh(laughSFX);
+        }
+      }
+      if (chaseTime > 5) Extensions::Play(*music, chaseSFX, 0.1f);
+    }
+  }
+  if (IsPlayerVisible()) {
+    outViewTimer = 0;
+  } else {
+    outViewTimer += dt;
+  }
+  if (outViewTimer > lostTime && isChasing) {
+    isChasing = false;
+    outViewTimer = 0;
+    chaseTime = 0;
+    StopAllRoutines();
+    MazeCell* cell = player->GetPlayerCell();
+    if (cell) {
+      runRoutine = StartRoutine(RunTo(*cell, true));
+    } else {
+      // Lost off the floor: nowhere to search, so back to the patrol.
+      idleRoutine = StartRoutine(Idle(true, -1, 1));
+    }
+  }
+}
+
+void RipperAI::CatchPlayer() {
+  PlayerMovement& p = *player;
+  if (p.IsCatched) return;
+  if (p.IsHidden) IncrementLockerCatchTimes();
+  p.IsCatched = true;
+  p.onPlayerCatched.Invoke();
+  isChasing = false;
+  tform().SetRotation(engine::math::LookRotation(PlayerVector, engine::math::kUp));
+  if (engine::AudioSource* music = source.Get()) {
+    music->volume = 0;
+    music->Stop();
+  }
+  if (GameManager::instance) GameManager::instance->GameOver();
+  sceneObject().SetActive(false);
+}
+
+void RipperAI::Boo() {
+  if (engine::math::Length(PlayerVector) > 1.5f || !(playerAngle < curSeeAngle) || !IsPlayerVisible()) return;
+  const double now = engine::Time::GameTime();
+  if (now > lastLaughTime) {
+    Laugh(laughShortSFX);
+    lastLaughTime = static_cast<float>(now) + laughDelay.Value();
+  }
+}
+
+void RipperAI::Laugh(std::vector<engine::ClipRef>& sounds) {
+  if (sounds.size() < 2) throw engine::IndexOutOfRange("A laugh list needs two clips or more.");
+  const int32_t i = engine::Random::Shared().Range(1, static_cast<int32_t>(sounds.size()));
+  laughSoundIndex = i;
+  const auto index = static_cast<std::size_t>(i);
+  if (engine::AudioSource* s = laughSource.Get()) {
+    s->clip = sounds[index];
+    s->Play();
+  }
+  std::swap(sounds[index], sounds[0]);
+}
+
+void RipperAI::FadeChaseMusic() {
+  if (!musicRoutine.IsEmpty()) StopRoutine(musicRoutine);
+  musicRoutine = StartRoutine(FadeMusic());
+}
+
+engine::Routine RipperAI::FadeMusic() {
+  engine::Ref<engine::AudioSource> music = source;
+  if (!music) co_return;
+  float t = 0;
+  const float start = music->volume;
+  while (t < chaseMusicFadeDuration) {
+    t += engine::Time::DeltaTime();
+    music->volume = start * (1 - Clamp01(t / chaseMusicFadeDuration));
+    co_await engine::NextFrame();
+  }
+  music->Stop();
 }

@@ -72,8 +72,8 @@ class RipperAI : public engine::Component {
   engine::Ref<engine::AudioSource> laughSource;
   engine::Ref<engine::AudioSource> source;  // the chase music
   SFX chaseSFX;
-  std::vector<std::shared_ptr<engine::AudioClip>> laughSFX;
-  std::vector<std::shared_ptr<engine::AudioClip>> laughShortSFX;
+  std::vector<engine::ClipRef> laughSFX;
+  std::vector<engine::ClipRef> laughShortSFX;
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Animator> animator;
 
@@ -160,6 +160,40 @@ class RipperAI : public engine::Component {
   engine::Routine Idle(bool do_patrol, int index, float idle_time_mult);
   engine::Routine WalkTo(engine::Ref<MazeCell> target_cell);
   engine::Routine RunTo(engine::Ref<MazeCell> target_cell, bool check_room);
+
+  // ---- search
+  // Hearing a player's noise: stop everything, maybe laugh, and run to the
+  // cell the player stands on now, searching around it on arrival. Ignored
+  // while chasing or hiding and once the player is caught.
+  void CheckNoize();
+  // Runs to one to three random cells of `room` (one when it is smaller),
+  // pausing after each. Ends at once without a room or a second cell.
+  engine::Routine CheckRoom(engine::Ref<MazeRoom> room, int checks_count);
+  // Hiding widens the view to seeAngle.max and detects at detectTime.min.
+  void SetHindingState(bool value);
+  // One more catch of a hidden player, kept in the stored settings; the
+  // locker search chance follows on the next respawn.
+  void IncrementLockerCatchTimes();
+
+  // ---- chase and catch
+  // Stops every routine and chases; LookForPlayer calls it on detection.
+  void OnPlayerDetected();
+  // Follows the player until the catch, a caught player, or the player out
+  // of sight for longer than lostTime (then a search from the player's cell).
+  engine::Routine Chase();
+  void FollowPlayer();
+  // Once per capture: marks the player caught, tells its listeners, silences
+  // the chase music, ends the level's play (GameOver) and deactivates the
+  // enemy until ResetAI.
+  void CatchPlayer();
+  // A short laugh when the enemy comes into the player's close view.
+  void Boo();
+  // Plays one of `sounds` other than the one played last from that list,
+  // which must hold two clips or more.
+  void Laugh(std::vector<engine::ClipRef>& sounds);
+  // Restarts the chase music's fade-out from its present volume.
+  void FadeChaseMusic();
+  engine::Routine FadeMusic();
 
   void Awake() override;
   void Start() override;

@@ -61,10 +61,15 @@ TEST_P(EnemyContentTest, WaitsForTheGrownMazeThenStartsAwayFromThePlayer) {
   if (Maze::instance->rooms.size() > 1) {
     EXPECT_NE(ai.GetCurrentRoom(), PlayerMovement::instance->GetPlayerRoom());
   }
-  // It walks its patrol without errors for a while.
+  // It walks its patrol without errors for a while; finding the idle
+  // player, it may catch it, which is the one thing that takes it out.
   for (int i = 0; i < 600; ++i) world.Step();
-  EXPECT_TRUE(ai.sceneObject().ActiveSelf());
-  EXPECT_TRUE(ai.agent->isOnNavMesh());
+  if (PlayerMovement::instance->IsCatched) {
+    EXPECT_FALSE(ai.sceneObject().ActiveSelf());
+  } else {
+    EXPECT_TRUE(ai.sceneObject().ActiveSelf());
+    EXPECT_TRUE(ai.agent->isOnNavMesh());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EnemyContentTest, ::testing::Values(1u, 7u, 23u));
