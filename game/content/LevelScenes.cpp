@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/content/CatchAftermath.hpp"
 #include "game/content/EnemyContent.hpp"
 #include "game/content/JoystickContent.hpp"
 #include "game/content/Layers.hpp"
@@ -168,6 +169,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.enemy = enemy.sceneObject();
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
   gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
+  gmObject.AddComponent<CatchAftermath>().manager = gm;
   return gm;
 }
 
