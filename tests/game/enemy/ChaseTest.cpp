@@ -1,6 +1,8 @@
 // The enemy's chase, catch and hearing in a small laid-out level.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Error.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
@@ -250,4 +252,74 @@ TEST_F(ChaseTest, ARoomSearchVisitsAsManyCellsAsAskedOrOneInASmallerRoom) {
     EXPECT_EQ(runs, c.expected) << c.asked << " asked of " << room.cells.size() << " cells";
     EXPECT_EQ(ai->roomChecksCounter, 0);
   }
+}
+
+TEST_F(ChaseTest, ANoiseIsIgnoredWhileChasingHidingOrOnceThePlayerIsCaught) {
+  struct Case {
+    const char* what;
+    bool chasing, hiding, caught;
+  } cases[] = {{"chasing", true, false, false}, {"hiding", false, true, false}, {"caught", false, false, true}};
+  Place(Cell(1, 0).Position(), kSouth, Cell(1, 1).Position());
+  for (const Case& c : cases) {
+    ai->StopAllRoutines();
+    ai->roomChecksCounter = -1;
+    ai->isChasing = c.chasing;
+    ai->SetHindingState(c.hiding);
+    player->IsCatched = c.caught;
+    ai->CheckNoize();
+    EXPECT_FALSE(ai->runRoutine.IsRunning()) << c.what;
+    EXPECT_EQ(ai->roomChecksCounter, -1) << c.what;
+  }
+  // Hiding widens the view; a detection leaves the hiding state.
+  player->IsCatched = false;
+  ai->isChasing = false;
+  ai->SetHindingState(true);
+  EXPECT_FLOAT_EQ(ai->curSeeAngle, ai->seeAngle.max);
+  EXPECT_FLOAT_EQ(ai->curDetectTime, ai->detectTime.min);
+  ai->OnPlayerDetected();
+  EXPECT_FALSE(ai->IsHiding);
+  EXPECT_FLOAT_EQ(ai->curSeeAngle, ai->seeAngle.min);
+  EXPECT_FLOAT_EQ(ai->curDetectTime, ai->detectTime.max);
+}
+
+TEST_F(ChaseTest, ALaughNeverRepeatsTheClipJustPlayedFromItsList) {
+  for (std::size_t size : {2u, 3u}) {
+    std::vector<engine::ClipRef> list(ai->laughSFX.begin(), ai->laughSFX.begin() + static_cast<long>(size));
+    ASSERT_EQ(list.size(), size);
+    engine::ClipRef previous;
+    for (int i = 0; i < 12; ++i) {
+      ai->Laugh(list);
+      EXPECT_NE(ai->laughSource->clip, previous) << size << " clips, laugh " << i;
+      EXPECT_EQ(list[0], ai->laughSource->clip) << "the clip played moves to the front";
+      previous = ai->laughSource->clip;
+    }
+  }
+  std::vector<engine::ClipRef> one(1, ai->laughSFX[0]);
+  EXPECT_THROW(ai->Laugh(one), engine::IndexOutOfRange);
+}
+
+TEST_F(ChaseTest, ChaseMusicStartsQuietlyLateInAChaseAndEveryCalmRoutineFadesItOut) {
+  engine::AudioSource& music = *ai->source;
+  // Long into a chase with the player seen at a distance, too far to be caught.
+  ai->chaseSpeed = 0;
+  ai->sneakSpeed = 0;
+  ai->chaseTime = 6;
+  Place(Cell(0, 1).Position() - engine::Vec3(0.3f, 0, 0), kEast, Cell(1, 1).Position() + engine::Vec3(0.3f, 0, 0));
+  ai->isChasing = true;
+  ai->OnPlayerDetected();
+  world.Step();
+  ASSERT_TRUE(music.isPlaying());
+  EXPECT_NEAR(music.volume, ai->chaseSFX.volume * 0.1f, 0.01f);
+  const float started = music.volume;
+  for (int i = 0; i < 30; ++i) world.Step();
+  EXPECT_GT(music.volume, started) << "it swells";
+  EXPECT_LT(music.volume, ai->chaseSFX.volume);
+
+  ai->StopAllRoutines();
+  ai->isChasing = false;
+  ai->FadeChaseMusic();
+  const int frames = StepUntil([&] { return !music.isPlaying(); }, 120);
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_NEAR(frames, ai->chaseMusicFadeDuration * 60, 2);
+  EXPECT_FLOAT_EQ(music.volume, 0);
 }
