@@ -2,6 +2,8 @@
 // enemy back, and the level starting over once the lives are spent.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -13,7 +15,6 @@
 
 namespace {
 
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
 const char* kLaidOut = R"({
   "components": {"GameManager": {"hideRooms": false, "playerLifes": 1}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}],
@@ -29,9 +30,7 @@ const char* kLaidOut = R"({
 class CatchAftermathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(5);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 5);
     Steps(3);
     ASSERT_NE(RipperAI::instance, nullptr);
     ASSERT_TRUE(RipperAI::instance->sceneObject().ActiveSelf());

@@ -1,6 +1,8 @@
 // The noise of a door the player walks through.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -16,8 +18,6 @@
 
 namespace {
 
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
-
 const char* kLaidOut = R"({
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
   "layout": {
@@ -32,9 +32,7 @@ const char* kLaidOut = R"({
 class DoorNoiseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(3);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 3);
     // The enemy stays out: in so small a maze it would stand in the doorway.
     if (auto* release = world.FindObjectOfType<ReleaseEnemy>(true)) release->SetEnabled(false);
     world.Step();

@@ -1,6 +1,8 @@
 // Doors of a laid-out level opened by the player walking through them.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -11,8 +13,6 @@
 #include "game/player/PlayerMovement.hpp"
 
 namespace {
-
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
 
 const char* kLaidOut = R"({
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
@@ -28,9 +28,7 @@ const char* kLaidOut = R"({
 class DoorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(3);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 3);
     world.Step();
   }
   void TearDown() override { engine::SceneManager::ClearRegistry(); }

@@ -2,6 +2,8 @@
 // level manager switching them.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -19,8 +21,6 @@
 
 namespace {
 
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
-
 const char* kLaidOut = R"({
   "components": {"GameManager": {"playerLifes": 2}, "NoizeVizualisator": {"waves": 6},
                  "FootSteps": {"stepSpeed": 0.3}},
@@ -30,9 +30,7 @@ const char* kLaidOut = R"({
 class NoiseContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(5);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 5);
     if (auto* release = world.FindObjectOfType<ReleaseEnemy>(true)) release->SetEnabled(false);
     world.Step();
   }

@@ -1,6 +1,8 @@
 // The enemy's chase, catch and hearing in a small laid-out level.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Error.hpp"
 #include "engine/core/Random.hpp"
@@ -20,8 +22,6 @@
 using engine::Vec3;
 
 namespace {
-
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
 
 // North row first:   A A B      A has three cells and doors to B and C;
 //                    A C B      B (two cells) and C (one) a door each.
@@ -45,9 +45,7 @@ class ChaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Settings::DeleteKey(RipperAI::kCatchesKey);
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(5);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 5);
     world.Step();
     world.Step();
     ASSERT_NE(RipperAI::instance, nullptr);

@@ -2,6 +2,8 @@
 // its respawn, its room queries, its patrol and the doors it walks through.
 #include <gtest/gtest.h>
 
+#include "support/LaidOutLevel.hpp"
+
 #include <string>
 #include <vector>
 
@@ -22,8 +24,6 @@ using engine::Vec3;
 
 namespace {
 
-const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
-
 // North row first:   A A B      A has three cells and doors to B and C;
 //                    A C B      B (two cells) and C (one) a door each.
 const char* kLaidOut = R"({
@@ -41,9 +41,7 @@ const char* kLaidOut = R"({
 class RipperAITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(kLaidOut, "laid-out.json"));
-    engine::Random::Shared().Seed(5);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    LoadLaidOutLevel(world, kLaidOut, 5);
     // The maze is whole in the first frame; the enemy starts in the second.
     world.Step();
     world.Step();
