@@ -61,7 +61,14 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
 std::filesystem::path LevelsDir() {
   if (const char* env = std::getenv("MAZE_LEVELS_DIR"); env && *env) return env;
   std::error_code ec;
+#ifdef __EMSCRIPTEN__
+  // The browser build carries its levels in its preloaded files.
+  if (std::filesystem::is_directory("/levels", ec)) return "/levels";
+  ec = std::make_error_code(std::errc::not_supported);
+  std::filesystem::path exe;
+#else
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
   if (!ec) {
     for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
       if (std::filesystem::is_directory(dir / "levels")) return dir / "levels";
