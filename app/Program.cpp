@@ -175,6 +175,13 @@ int Run(const Options& options) {
     if (!platform->PumpEvents(world)) break;
     world.Step();
     audio.Sync(world);
+    // The enemy walks on the navigation mesh: a level without one is not
+    // played on.
+    if (Maze::instance && !Maze::instance->navigationError.empty()) {
+      std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
+                   Maze::instance->navigationError.c_str());
+      return 2;
+    }
     if (!dumped && Maze::instance && Maze::instance->isComplete) {
       int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
       if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
