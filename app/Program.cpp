@@ -23,6 +23,9 @@
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardIds.hpp"
+#include "game/services/LeaderboardTable.hpp"
 
 namespace app {
 namespace {
@@ -99,6 +102,27 @@ int Run(const Options& options) {
   for (const std::string& s : options.setSettings) StoreSetting(store, s);
   if (!options.getSettings.empty()) {
     for (const std::string& k : options.getSettings) PrintSetting(store, k);
+    return 0;
+  }
+
+  ScoresStore scores(dataDir);
+  GamesService::Install(&scores);
+  struct UninstallScores {
+    ~UninstallScores() { GamesService::Install(nullptr); }
+  } uninstallScores;
+  if (!options.reportScores.empty()) {
+    for (int64_t ms : options.reportScores) {
+      bool kept = false;
+      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      if (!kept) return 1;
+      std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
+    }
+    return 0;
+  }
+  if (options.scores) {
+    std::cout << LeaderboardTable::Read(scores, LeaderboardIds::leaderboard_leaderboard,
+                                        GamesService::LocalUserName())
+                     .ToText();
     return 0;
   }
 
