@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "game/services/LeaderboardTable.hpp"
 #include "game/services/ScoresStore.hpp"
 #include "support/TempDir.hpp"
 
@@ -180,4 +181,29 @@ TEST(ScoresStoreTest, EscapeTimesReadAsMinutesAndSeconds) {
     const char* text;
   } cases[] = {{0, "00:00"}, {59999, "00:59"}, {60000, "01:00"}, {83000, "01:23"}, {6000000, "100:00"}};
   for (const Case& c : cases) EXPECT_EQ(FormatEscapeTime(c.ms), c.text) << c.ms;
+}
+
+TEST(LeaderboardTableTest, MarksThePlayersBestInTheListOrBelowIt) {
+  ScoresStore store("");
+  for (int i = 1; i <= 11; ++i) store.Add(kBoard, "rival" + std::to_string(i), i * 1000);
+  store.Add(kBoard, "me", 20000);
+  store.Add(kBoard, "me", 30000);
+  LeaderboardTable table = LeaderboardTable::Read(store, kBoard, "me");
+  ASSERT_EQ(table.best.size(), 10u);
+  for (const LeaderboardLine& l : table.best) EXPECT_FALSE(l.own);
+  ASSERT_TRUE(table.ownBelow);
+  EXPECT_EQ(table.ownBelow->rank, 12);
+  EXPECT_EQ(table.ownBelow->time, "00:20");
+  EXPECT_NE(table.ToText().find("  ...\n 12.  00:20  me  <- your best\n"), std::string::npos) << table.ToText();
+
+  // Once in the ten, only the best of the player's rows is marked, and a
+  // name cannot carry terminal controls.
+  store.Add(kBoard, "me", 500);
+  store.Add(kBoard, "me", 500);
+  store.Add(kBoard, "\x1b[2Jme", 600);
+  table = LeaderboardTable::Read(store, kBoard, "me");
+  EXPECT_FALSE(table.ownBelow);
+  EXPECT_TRUE(table.best[0].own);
+  EXPECT_FALSE(table.best[1].own);
+  EXPECT_EQ(table.best[2].player, "?[2Jme");
 }
