@@ -10,6 +10,7 @@ target_link_options(maze-escape PRIVATE ${MAZE_WEB_LINK_OPTIONS}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${MAZE_FONT_DIR}/DejaVuSans.ttf@${MAZE_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${MAZE_FONT_DIR}/DejaVuSans-Bold.ttf@${MAZE_FONT_DIR}/DejaVuSans-Bold.ttf")
+target_compile_definitions(maze-escape PRIVATE MAZE_BROWSER_MAIN_LOOP=1)
 set_target_properties(maze-escape PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
 

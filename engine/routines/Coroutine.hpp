@@ -3,7 +3,7 @@
 // toolchain's library still has it only as std::experimental; its names are
 // brought into std here so the routines read the same for both.
 #if __has_include(<coroutine>)
-#include "engine/routines/Coroutine.hpp"
+#include <coroutine>
 #else
 #include <experimental/coroutine>
 namespace std {
