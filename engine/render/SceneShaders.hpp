@@ -102,11 +102,20 @@ vec3 DirectionalLight(int i, vec3 n) {
 // Point and spot lights fade as (1 - (d / range)^2)^2: bright near, nothing
 // at the range. The light direction is never built: n . L is n . d over |d|, one
 // multiply instead of three.
+//
+// Nothing casts shadows, so a light lights the floor beyond a wall; the
+// wall's face turned away would stay black beside it, a dark seam. Faces
+// turned away take half, as the light thrown back off that floor would.
+float Facing(vec3 n, vec3 d) {
+  float f = dot(n, d);
+  return max(f, -0.5 * f);
+}
+
 vec3 PointLight(int i, vec3 n) {
   vec3 d = uLightPosition[i].xyz - vWorld;
   float dd = dot(d, d);
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
-  return uLightColor[i].rgb * (a * a * max(dot(n, d), 0.0) * inversesqrt(max(dd, 1e-8)));
+  return uLightColor[i].rgb * (a * a * Facing(n, d) * inversesqrt(max(dd, 1e-8)));
 }
 
 vec3 SpotLight(int i, vec3 n) {
@@ -115,7 +124,7 @@ vec3 SpotLight(int i, vec3 n) {
   float inv = inversesqrt(max(dd, 1e-8));
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
   float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, -dot(d, uLightDirection[i].xyz) * inv);
-  return uLightColor[i].rgb * (a * a * cone * max(dot(n, d), 0.0) * inv);
+  return uLightColor[i].rgb * (a * a * cone * Facing(n, d) * inv);
 }
 
 void main() {
