@@ -156,7 +156,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   }
   if (components.Has("Maze")) {
     ObjectReader r(components.Get("Maze"), "components.Maze", level.file);
-    r.OnlyKeys({"size", "generationStepDelay", "doorProbability"});
+    r.OnlyKeys({"size", "generationStepDelay", "stepsPerFrame", "doorProbability"});
     if (r.Has("size")) {
       level.maze.size = ReadPair(r.Get("size"), r.At("size"), level.file, "the size");
       if (level.maze.size.x < 1 || level.maze.size.z < 1 || level.maze.size.x > 256 || level.maze.size.z > 256) {
@@ -164,6 +164,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
       }
     }
     r.Float("generationStepDelay", level.maze.generationStepDelay, 0, 10);
+    r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
   if (components.Has("MazeDoor")) {
