@@ -51,6 +51,9 @@ const char* Usage() {
          "  --mute                 no sound\n"
          "  --debug-draw           draw debug lines\n"
          "  --bot                  let the autoplay bot play (scripts/play adds it when headless)\n"
+         "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
+         "                         'FRAME pointer down X Y', ...), in a window or headless\n"
+         "  --record FILE          write the run's input events to FILE in the same form\n"
          "  --set-setting KEY=VAL  store a setting before the run (repeatable)\n"
          "  --get-setting KEY      print a stored setting and exit (repeatable)\n"
          "  --scores               print the ten best escape times and exit\n"
@@ -100,6 +103,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--dump-maze", [&](const std::string& v) { o.dumpMaze = v; return !v.empty() || (error = "expects a file", false); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty() || (error = "expects a file", false); }},
       {"--level", [&](const std::string& v) { o.levelFile = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty() || (error = "expects a file", false); }},
       {"--set-setting",
        [&](const std::string& v) {
          auto eq = v.find('=');

@@ -1,6 +1,7 @@
 #include "app/Program.hpp"
 
 #include "app/AutoplayBot.hpp"
+#include "app/ScriptedInput.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -140,6 +141,21 @@ int Run(const Options& options) {
     std::fprintf(stderr, "maze-escape: %s\n", e.what());
     return 2;
   }
+  // So is the input file, and the recording must have somewhere to go.
+  std::vector<engine::WindowEvent> script;
+  InputRecording recording;
+  {
+    std::string error;
+    if (!options.inputFile.empty() && !LoadInputFile(options.inputFile, script, error)) {
+      std::fprintf(stderr, "maze-escape: %s\n", error.c_str());
+      return 2;
+    }
+    if (!options.recordFile.empty() && !recording.Open(options.recordFile)) {
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.recordFile.c_str());
+      return 2;
+    }
+  }
+  InputPlayback playback(std::move(script));
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
   GameManager::mazeSeedOverride = options.mazeSeed;
@@ -157,6 +173,7 @@ int Run(const Options& options) {
   engine::PlatformOptions po;
   const bool offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
   po.headless = options.headless || offscreenShot;
+  if (!options.recordFile.empty()) po.eventObserver = [&recording](const engine::WindowEvent& e) { recording.Write(e); };
   std::unique_ptr<engine::Platform> platform = std::make_unique<engine::Platform>(po);
   auto startDrawing = [&]() -> bool {
     engine::PlatformOptions draw = po;
@@ -196,9 +213,17 @@ int Run(const Options& options) {
   bool shot = options.screenshot.empty();
   for (int64_t i = 1; frames < 0 || i <= frames; ++i) {
     if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !startDrawing()) return 1;
+    playback.DeliverDue(*platform, world);
     if (!platform->PumpEvents(world)) break;
     world.Step();
     audio.Sync(world);
+    // The enemy walks on the navigation mesh: a level without one is not
+    // played on.
+    if (Maze::instance && !Maze::instance->navigationError.empty()) {
+      std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
+                   Maze::instance->navigationError.c_str());
+      return 2;
+    }
     if (!dumped && Maze::instance && Maze::instance->isComplete) {
       int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
       if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
@@ -220,7 +245,9 @@ int Run(const Options& options) {
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
-  return dumped && shot ? 0 : 1;
+  const bool recorded = recording.Close();
+  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
+  return dumped && shot && recorded ? 0 : 1;
 }
 
 }  // namespace app

@@ -168,11 +168,42 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Lens distortion moves the sampling point, chromatic aberration splits the
-// colours along the way out from the middle, then the saturation is graded.
-// Built with GRADE, DISTORT and SPLIT defined for the effects switched on.
+// One full-screen pass for every effect on the finished image, since each
+// pass over the screen costs a software rasteriser several milliseconds.
+// Lens distortion moves the sampling point, the edge smoothing blends
+// across edges found by their brightness, chromatic aberration splits red
+// and blue along the way out from the middle, then the saturation is
+// graded. Built with GRADE, DISTORT, SPLIT and SMOOTH defined for the
+// effects switched on.
+//
+// The smoothing finds an edge from four samples between pixels (each the
+// mean of four, by bilinear filtering) and blends along it; flat regions
+// (most of a night scene) leave after five samples.
 inline const char* const kPostBody = R"(
 uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+#ifdef SMOOTH
+vec3 Smooth(vec2 uv, vec3 m) {
+  vec2 px = 1.0 / uSourceSize;
+  float nw = Luma(texture(uSource, uv + vec2(-0.5, -0.5) * px).rgb);
+  float ne = Luma(texture(uSource, uv + vec2(0.5, -0.5) * px).rgb);
+  float sw = Luma(texture(uSource, uv + vec2(-0.5, 0.5) * px).rgb);
+  float se = Luma(texture(uSource, uv + vec2(0.5, 0.5) * px).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  // Dark edges count too: the night is mostly dark.
+  if (hi - lo < max(0.02, hi * 0.125)) return m;
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * px;
+  vec3 a = 0.5 * (texture(uSource, uv - dir * (1.0 / 6.0)).rgb + texture(uSource, uv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  return (lb < lo || lb > hi) ? a : b;
+}
+#endif
 vec4 effect(vec2 uv) {
   vec2 src = uv;
 #ifdef DISTORT
@@ -184,12 +215,18 @@ vec4 effect(vec2 uv) {
   float norm = k > 0.0 ? 1.0 + k : 1.0;
   src = 0.5 + d * (1.0 + k * dot(a, a)) / (norm * max(uPost.w, 0.01));
 #endif
+  vec3 m = texture(uSource, src).rgb;
+#ifdef SMOOTH
+  vec3 c = Smooth(src, m);
+#else
+  vec3 c = m;
+#endif
 #ifdef SPLIT
+  // The split is added as a difference, so smoothed edges stay smooth.
   vec2 outward = src - 0.5;
   vec2 shift = outward * (uPost.z * 0.12 * length(outward));
-  vec3 c = vec3(texture(uSource, src - shift).r, texture(uSource, src).g, texture(uSource, src + shift).b);
-#else
-  vec3 c = texture(uSource, src).rgb;
+  c.r += texture(uSource, src - shift).r - m.r;
+  c.b += texture(uSource, src + shift).b - m.b;
 #endif
 #ifdef GRADE
   float l = dot(c, vec3(0.2126, 0.7152, 0.0722));

@@ -48,6 +48,10 @@ class LevelFileError : public std::runtime_error {
       : std::runtime_error(file + ": " + (place.empty() ? "" : place + ": ") + reason) {}
 };
 
+// The most cells a maze has on a side, grown or laid out: the largest maze
+// whose navigation mesh still builds, with room to spare.
+constexpr int32_t kMaxMazeSide = 256;
+
 struct GameManagerValues {
   bool CreateLevel = false;
   bool hideRooms = true;

@@ -20,6 +20,7 @@
 #include "game/content/JoystickContent.hpp"
 #include "game/content/LeaderboardContent.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelLook.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
@@ -124,20 +125,8 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
 }
 
 GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
-  // Fog from just past the floor under the camera: the player's
-  // surroundings read, the rest of the maze sinks into the night.
-  auto& look = w.GetSystem<engine::RenderSystem>().settings;
-  const float floorDistance = glm::length(level.camera.offsets);
-  look.fogStart = floorDistance;
-  look.fogEnd = floorDistance + 4.5f;
-
-  // Moonlight: just enough to make out walls beyond the lantern.
-  auto& moon = w.CreateObject("Moonlight");
-  moon.transform().SetRotation(engine::math::Euler(60, 30, 0));
-  auto& light = moon.AddComponent<engine::Light>();
-  light.type = engine::LightType::Directional;
-  light.color = engine::Color(0.55f, 0.6f, 0.8f);
-  light.intensity = 0.3f;
+  // Built first: the pause and the close-ups reach it through its instance.
+  BuildLevelLook(w, level);
 
   PlayerMovement& player = BuildPlayer(w, playerFeet, level);
   BuildNoizeVizualisator(w, level.noise);

@@ -45,6 +45,8 @@ TEST(OptionsTest, RefusesBadFlagsAndValuesWithAReason) {
       {{"--at-frame", "5"}, "needs --screenshot"},
       {{"--screenshot", "a.png", "--frames", "3", "--at-frame", "5"}, "after the last frame"},
       {{"--set-setting", "novalue"}, "KEY=VALUE"},
+      {{"--input="}, "--input expects a file"},
+      {{"--record"}, "--record needs a value"},
   };
   for (const Case& c : cases) {
     Options o;
