@@ -3,23 +3,15 @@
 #include <functional>
 
 #include "engine/ui/Image.hpp"
-#include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/content/Sounds.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardPanel.hpp"
 #include "game/services/LeaderboardService.hpp"
+#include "game/ui/UIButton.hpp"
 
 namespace {
-
-// A plain button face: a click on it runs `action`.
-class ClickAction : public engine::Component, public engine::IPointerClickHandler {
- public:
-  std::function<void()> action;
-  void OnPointerClick(const engine::PointerEventData&) override {
-    if (action) action();
-  }
-};
 
 engine::RectTransform& Element(engine::World& w, const char* name, engine::Transform& parent, engine::Vec2 anchor,
                                engine::Vec2 size, engine::Vec2 position) {
@@ -40,16 +32,28 @@ engine::Text& TextOn(engine::SceneObject& o, const std::string& text, int size, 
   return t;
 }
 
+// A touch button whose face sinks while held; `action` runs just after the
+// release, as the face springs back.
 void Button(engine::World& w, const char* label, engine::Transform& parent, engine::Vec2 anchor,
             engine::Vec2 position, std::function<void()> action) {
-  engine::RectTransform& face = Element(w, label, parent, anchor, {300, 84}, position);
+  engine::RectTransform& button = Element(w, label, parent, anchor, {300, 84}, position);
+  auto& face = engine::RectTransform::Of(w.CreateObject("Face", &button.transform()));
+  face.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  face.SetSize({300, 84});
+  face.SetAnchoredPosition({0, 0});
   face.sceneObject().AddComponent<engine::Image>().color = engine::Color(0.3f, 0.08f, 0.06f, 0.95f);
   auto& caption = engine::RectTransform::Of(w.CreateObject("Label", &face.transform()));
   caption.SetAnchors({0, 0}, {1, 1});
   caption.SetSizeDelta({0, 0});
   caption.SetAnchoredPosition({0, 0});
   TextOn(caption.sceneObject(), label, 40, engine::TextAnchor::MiddleCenter);
-  face.sceneObject().AddComponent<ClickAction>().action = std::move(action);
+  auto& ui = button.sceneObject().AddComponent<UIButton>();
+  ui.hidden = false;
+  ui.buttonRect = face;
+  ui.pressOffset = {0, -6};
+  ui.clickSFX.clip = {sounds::ButtonClick()};
+  ui.clickSFX.volume = 0.6f;
+  ui.onPointerUpDelayed.AddListener(std::move(action));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/content/Sounds.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/ui/UIText.hpp"
 
 namespace {
 
@@ -43,6 +44,10 @@ Timer& BuildEscapeTimer(engine::World& w, engine::Transform& hud, engine::SceneO
 
   engine::Text& escapeTime = Label(w, "Level Time", endGameScreen.transform(), {0, 0.3f}, {1, 0.4f}, 44);
   escapeTime.color = engine::Color(0.85f, 0.8f, 0.75f);
+  auto& levelTime = escapeTime.sceneObject().AddComponent<UIText>();
+  levelTime.autoBlink = false;
+  levelTime.targetText = {escapeTime};
+  levelTime.rect = engine::RectTransform::Of(escapeTime.sceneObject());
 
   auto& glow = w.CreateObject("Timer Backlight");
   glow.transform().SetPosition(glowAt + engine::Vec3(0, 0.6f, 0));
@@ -54,7 +59,7 @@ Timer& BuildEscapeTimer(engine::World& w, engine::Transform& hud, engine::SceneO
   auto& o = w.CreateObject("Timer");
   Timer& timer = o.AddComponent<Timer>();
   timer.timeText = display;
-  timer.levelTimeText = escapeTime;
+  timer.levelTimeText = levelTime;
   timer.backlight = light;
   timer.stopSFX.clip = {sounds::TimerStop()};
   timer.stopSFX.volume = 0.8f;

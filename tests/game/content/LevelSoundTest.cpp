@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/audio/Ambience.hpp"
 #include "game/audio/PauseAmbience.hpp"
@@ -37,6 +38,7 @@ class LevelSoundTest : public ::testing::Test {
   void SetUp() override {
     GamesService::Reset();
     GamesService::Install(&scores);
+    world.GetSystem<engine::InputSystem>().SetScreenSize({1920, 1080});
     LoadLaidOutLevel(world, kLaidOut, 5);
     Steps(2);
   }
@@ -48,6 +50,15 @@ class LevelSoundTest : public ::testing::Test {
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step();
+  }
+  // A press and release at a point of the 1920 x 1080 screen, then time for
+  // the button's delayed event.
+  void Tap(engine::Vec2 at) {
+    auto& input = world.GetSystem<engine::InputSystem>();
+    input.QueuePress(at);
+    world.Step();
+    input.QueueRelease(at);
+    Steps(12);
   }
   engine::AudioSource& Bed() { return Ambience::instance->source(); }
   PauseAmbience& Music() { return *GameManager::instance->pauseScreen->GetComponent<PauseAmbience>(); }
@@ -87,14 +98,16 @@ TEST_F(LevelSoundTest, TheEscapeFadesTheAmbienceAndTheTimeReachesTheLeaderboard)
   auto* panel = world.FindObjectOfType<LeaderboardPanel>(true);
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->sceneObject().ActiveSelf());
-  ASSERT_NE(LeaderboardService::instance, nullptr);
-  LeaderboardService::instance->ShowLeaderboardUI();
+  // The end-game screen's button opens the panel, as a finger would.
+  Tap({960, 150});
   EXPECT_TRUE(panel->sceneObject().ActiveSelf());
   EXPECT_EQ(panel->rows[0].rank->text, "1.");
   EXPECT_EQ(panel->rows[0].time->text, "00:02");
   EXPECT_EQ(panel->rows[0].player->text, GamesService::LocalUserName() + "   (your best)");
   EXPECT_EQ(panel->rows[1].time->text, "");
   EXPECT_EQ(panel->empty->text, "");
+  Tap({960, 145});  // Close, at the foot of the panel
+  EXPECT_FALSE(panel->sceneObject().ActiveSelf());
 }
 
 TEST_F(LevelSoundTest, TheSoundPoolAndTheServiceOutliveAReload) {
