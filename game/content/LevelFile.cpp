@@ -77,7 +77,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI"});
+                       "NoizeVizualisator", "RipperAI", "Ambience"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -139,6 +139,12 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
     r.OnlyKeys({"waves"});
     r.Int("waves", level.noise.waves, 0, 256);
+  }
+  if (components.Has("Ambience")) {
+    ObjectReader r(components.Get("Ambience"), "components.Ambience", level.file);
+    r.OnlyKeys({"volume", "heartbeat"});
+    r.Float("volume", level.ambience.volume, 0, 1);
+    r.Bool("heartbeat", level.ambience.heartbeat);
   }
 }
 

@@ -12,7 +12,8 @@
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
-//       "NoizeVizualisator": {"waves": 16}   // noise waves in the pool
+//       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
+//       "Ambience": {"volume": 0.1, "heartbeat": false}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -95,6 +96,11 @@ struct NoizeVizualisatorValues {
   int32_t waves = 16;
 };
 
+struct AmbienceValues {
+  float volume = 0.1f;
+  bool heartbeat = false;  // the bed with a slow heartbeat under it
+};
+
 struct IdleStateValues {
   float clipLength = 1;  // seconds
   int32_t index = 0;
@@ -158,6 +164,7 @@ struct LevelData {
   RipperAIValues enemy;
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
+  AmbienceValues ambience;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;
