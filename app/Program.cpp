@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/core/Random.hpp"
+#include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AudioDevice.hpp"
 #include "engine/platform/Platform.hpp"
@@ -297,6 +298,10 @@ int Session::State::Finish() {
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
+  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(world))) {
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
+    return 1;
+  }
   const bool recorded = recording.Close();
   if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
   return dumped && shot && recorded ? 0 : 1;

@@ -249,6 +249,22 @@ engine::ClipRef TimerStop() {
   return clip;
 }
 
+engine::ClipRef ButtonClick() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.06 * kRate), 0.0f);
+    uint32_t noise = 5;
+    double dull = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      dull += (NoiseStep(noise) - dull) * 0.35;
+      double knock = std::sin(2.0 * kPi * 820.0 * t) * std::exp(-t * 90.0);
+      s[i] = static_cast<float>((0.6 * knock + 0.4 * dull * std::exp(-t * 140.0)) * 0.5);
+    }
+    return engine::AudioClip::FromSamples("button click", std::move(s), kRate);
+  }();
+  return clip;
+}
+
 const std::vector<engine::ClipRef>& Laughs() {
   static const std::vector<engine::ClipRef> clips = {Cackle("laugh 1", 5, 110.0, 0.22, 41),
                                                      Cackle("laugh 2", 6, 98.0, 0.2, 42),

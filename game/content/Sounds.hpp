@@ -28,4 +28,6 @@ engine::ClipRef PauseMusic();
 float PauseMusicSeconds();
 // The escape timer stopping: two bright notes, a fifth apart.
 engine::ClipRef TimerStop();
+// A button pressed: a short, soft wooden tick.
+engine::ClipRef ButtonClick();
 }  // namespace sounds
