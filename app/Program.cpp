@@ -298,7 +298,7 @@ int Session::State::Finish() {
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
-  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(world))) {
+  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
     std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
     return 1;
   }
