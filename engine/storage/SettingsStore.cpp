@@ -1,4 +1,6 @@
 #include "engine/storage/SettingsStore.hpp"
+
+#include "engine/storage/Persist.hpp"
 #include "engine/storage/StoreFile.hpp"
 
 #include <sqlite3.h>
@@ -455,7 +457,11 @@ bool SettingsStore::Lookup(const std::string& key) const {
 }
 
 void SettingsStore::RunWrite(sqlite3_stmt* stmt, const char* action, const std::string& key) {
-  if (sqlite3_step(stmt) != SQLITE_DONE) ReportSqlFailure(action, key);
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
+    ReportSqlFailure(action, key);
+    return;
+  }
+  PersistStoredFiles();
 }
 
 void SettingsStore::SetInt(const std::string& key, int32_t value) {
@@ -567,7 +573,9 @@ void SettingsStore::DeleteAll() {
     Report(std::string("settings: cannot delete all settings in ") +
            (m_persistent ? m_path : std::string("the in-memory store")) + ": " +
            sqlite3_errmsg(m_db));
+    return;
   }
+  PersistStoredFiles();
 }
 
 }  // namespace engine
