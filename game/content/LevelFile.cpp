@@ -2,7 +2,10 @@
 
 #include "game/content/LevelReader.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -461,8 +464,16 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
 }
 
 LevelData ReadLevelFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) throw LevelFileError(path, "", "is a folder, not a level file");
+  if (status.type() == fs::file_type::not_found) {
+    const std::string where = fs::absolute(path, ec).lexically_normal().string();
+    throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + where + ")"));
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw LevelFileError(path, "", "cannot be read");
+  if (!in) throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   return ParseLevel(text.str(), path);
