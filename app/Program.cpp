@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/core/Random.hpp"
+#include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AudioDevice.hpp"
 #include "engine/platform/Platform.hpp"
@@ -23,6 +24,9 @@
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardIds.hpp"
+#include "game/services/LeaderboardTable.hpp"
 
 namespace app {
 namespace {
@@ -99,6 +103,27 @@ int Run(const Options& options) {
   for (const std::string& s : options.setSettings) StoreSetting(store, s);
   if (!options.getSettings.empty()) {
     for (const std::string& k : options.getSettings) PrintSetting(store, k);
+    return 0;
+  }
+
+  ScoresStore scores(dataDir);
+  GamesService::Install(&scores);
+  struct UninstallScores {
+    ~UninstallScores() { GamesService::Install(nullptr); }
+  } uninstallScores;
+  if (!options.reportScores.empty()) {
+    for (int64_t ms : options.reportScores) {
+      bool kept = false;
+      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      if (!kept) return 1;
+      std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
+    }
+    return 0;
+  }
+  if (options.scores) {
+    std::cout << LeaderboardTable::Read(scores, LeaderboardIds::leaderboard_leaderboard,
+                                        GamesService::LocalUserName())
+                     .ToText();
     return 0;
   }
 
@@ -193,6 +218,13 @@ int Run(const Options& options) {
     if (!platform->PumpEvents(world)) break;
     world.Step();
     audio.Sync(world);
+    // The enemy walks on the navigation mesh: a level without one is not
+    // played on.
+    if (Maze::instance && !Maze::instance->navigationError.empty()) {
+      std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
+                   Maze::instance->navigationError.c_str());
+      return 2;
+    }
     if (!dumped && Maze::instance && Maze::instance->isComplete) {
       int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
       if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
@@ -214,6 +246,10 @@ int Run(const Options& options) {
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
+  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(world))) {
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
+    return 1;
+  }
   const bool recorded = recording.Close();
   if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
   return dumped && shot && recorded ? 0 : 1;

@@ -38,7 +38,8 @@ function(maze_test_suites root)
   list(REMOVE_DUPLICATES dirs)
   foreach(dir ${dirs})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${root} ${dir})
-    # Fuzz harnesses are a project of their own, built with clang.
+    # support/ is shared by every program; fuzz/ holds libFuzzer targets,
+    # built apart (tests/fuzz/CMakeLists.txt).
     if(rel STREQUAL "support" OR rel MATCHES "^fuzz")
       continue()
     endif()

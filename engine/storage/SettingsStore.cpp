@@ -1,4 +1,5 @@
 #include "engine/storage/SettingsStore.hpp"
+#include "engine/storage/StoreFile.hpp"
 
 #include <sqlite3.h>
 
@@ -568,3 +569,19 @@ void SettingsStore::DeleteAll() {
 }
 
 }  // namespace engine
+
+namespace engine::storefile {
+
+bool PrepareFolder(const std::string& dir, std::string& why) {
+  return MakeFolders(dir, why) && FolderWritable(dir, why);
+}
+
+bool LooksLikeDatabase(const std::string& path, std::string& why) {
+  return engine::LooksLikeDatabase(path, why);
+}
+
+std::string MoveAside(const std::string& path, std::string& why) { return engine::MoveAside(path, why); }
+
+bool IsDamage(int sqliteResultCode) { return engine::IsDamage(sqliteResultCode); }
+
+}  // namespace engine::storefile

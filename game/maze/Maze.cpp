@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 
 using engine::Random;
@@ -55,7 +56,18 @@ void Maze::BuildNavigation() {
   for (engine::NavMeshSurface* s : sceneObject().GetComponentsInChildren<engine::NavMeshSurface>()) {
     if (s->enabled()) surfaces.push_back(s);
   }
-  for (auto& s : surfaces) s->BuildNavMesh();
+  for (auto& s : surfaces) {
+    std::string why;
+    try {
+      s->BuildNavMesh();
+      if (s->navMeshData() == nullptr) why = "there is no floor to build it from";
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (why.empty()) continue;
+    navigationError = why;
+    engine::Log::Error("Maze: the navigation mesh of '" + s->name() + "' could not be built: " + why);
+  }
 }
 
 void Maze::DoFirstGenerationStep(std::vector<MazeCell*>& activeCells) {

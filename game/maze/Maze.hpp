@@ -2,6 +2,7 @@
 // The maze: a grid of cells grown step by step from the shared random
 // generator into a spanning tree of passages and doors, with rooms of one
 // settings entry separated by walls.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -40,6 +41,10 @@ class Maze : public engine::Component {
   engine::Template<MazeRoom> roomTemplate;
   // True once generation has ended, or from the start for a laid-out maze.
   bool isComplete = false;
+  // Why a navigation mesh could not be built; empty while none has failed.
+  // The maze is then unplayable (the enemy has nothing to walk on) and the
+  // program ends the run.
+  std::string navigationError;
 
   void Awake() override;
   void OnDestroy() override;
@@ -57,6 +62,8 @@ class Maze : public engine::Component {
   // without waiting.
   void DoFirstGenerationStep(std::vector<MazeCell*>& activeCells);
   void DoNextGenerationStep(std::vector<MazeCell*>& activeCells);
+  // Builds every enabled surface's mesh; a failure is logged as an error
+  // and kept in navigationError.
   void BuildNavigation();
 
  private:
