@@ -42,7 +42,7 @@ Vec3 LevelIntro::OverviewPosition() const {
   const float halfZ = static_cast<float>(mazeSize.z) * 0.5f + 1.0f;
   const float halfX = static_cast<float>(mazeSize.x) * 0.5f + 1.0f;
   // A small maze is still seen from well above the follow: the way is down.
-  const float distance = std::max(std::max(halfZ / tanHalf, halfX / (tanHalf * aspect)) * 1.1f + 1.0f,
+  const float distance = std::max(std::max(halfZ / tanHalf, halfX / (tanHalf * aspect)) * 1.16f + 1.0f,
                                   2 * glm::length(follow.offsets));
   const Vec3 centre = Maze::instance ? Maze::instance->transform().Position() : Vec3(0, 0, 0);
   // Seen at a slant, the near half of the grid looks larger: aiming a cell
@@ -133,12 +133,12 @@ LevelIntro& BuildLevelIntro(engine::World& w, GameManager& manager, engine::Tran
   rect.SetAnchors({0, 0}, {1, 0});
   rect.SetPivot({0.5f, 0});
   rect.SetSizeDelta({0, 96});
-  rect.SetAnchoredPosition({0, 24});
+  rect.SetAnchoredPosition({0, 8});
   auto& group = label.AddComponent<engine::CanvasGroup>();
   group.interactable = false;
   group.blocksRaycasts = false;
   auto& text = label.AddComponent<engine::Text>();
-  text.fontSize = 52;
+  text.fontSize = 46;
   text.fontStyle = engine::FontStyle::Bold;
   text.color = engine::Color(0.86f, 0.8f, 0.7f, 0.95f);
   text.alignment = engine::TextAnchor::MiddleCenter;
