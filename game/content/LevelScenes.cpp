@@ -20,6 +20,7 @@
 #include "game/content/JoystickContent.hpp"
 #include "game/content/LeaderboardContent.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
@@ -47,20 +48,6 @@ class LaidOutMazeBaker : public engine::Component {
 
 // The controller's skin above the floor, where it comes to rest.
 const Vec3 kStandHeight{0, 0.02f, 0};
-
-// Holds the player where it was placed while the maze grows under it: with
-// no floor yet it would fall, and with no walls walk out of the maze. Not
-// moving, the controller applies no gravity either.
-class HoldWhileMazeGrows : public engine::Component {
- public:
-  engine::Ref<PlayerMovement> player;
-  void Start() override { player->canControl = false; }
-  void Update() override {
-    if (Maze::instance == nullptr || !Maze::instance->isComplete) return;
-    player->canControl = true;
-    world().Destroy(*this);
-  }
-};
 
 // The centre of cell `c` of a maze of `size` cells laid around the origin.
 Vec3 CellCentre(IntVector2 size, IntVector2 c) {
@@ -177,11 +164,13 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
   engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generated](World& w) {
     MazeTemplates templates = MakeMazeTemplates(generated);
     // The player starts in the centre cell, which the grown maze always
-    // has; it is held there until the floor and walls around it exist.
+    // has; the intro holds it there until the floor and walls around it
+    // exist (with no floor it would fall, with no walls walk out; not
+    // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     GameManager& gm = BuildLevel(w, generated, CellCentre(size, {size.x / 2, size.z / 2}) + kStandHeight);
     gm.mazeTemplate = templates.maze;
-    gm.sceneObject().AddComponent<HoldWhileMazeGrows>().player = gm.player;
+    BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
