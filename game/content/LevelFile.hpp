@@ -12,7 +12,9 @@
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
-//       "NoizeVizualisator": {"waves": 16}   // noise waves in the pool
+//       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
+//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
+//                  "hearDistance": 6.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -24,7 +26,8 @@
 //       "doors": [[[1, 1], [2, 1]], ...],   // pairs of neighbouring cells [x, z]
 //       "roomsToHide": ["C"],
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
-//       "exit": {"cell": [2, 0], "side": "east"}  // through the outer wall
+//       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
+//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
 //     }
 //   }
 //
@@ -114,6 +117,14 @@ struct RipperAIValues {
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
 };
 
+struct LockerValues {
+  float openAngle = 100;
+  float closeAngle = 0;
+  float hideDuration = 0.5f;
+  float unhideDuration = 0.1f;
+  float hearDistance = 6.5f;
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -139,6 +150,12 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
+  // A locker in a cell, its back to the wall on `side`, its door facing in.
+  struct LockerPlace {
+    IntVector2 cell{0, 0};
+    MazeDirection side = MazeDirection::North;
+  };
+  std::vector<LockerPlace> lockers;
 };
 
 struct LevelData {
@@ -153,6 +170,7 @@ struct LevelData {
   RipperAIValues enemy;
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
+  LockerValues locker;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

@@ -17,6 +17,7 @@
 #include "game/content/EnemyContent.hpp"
 #include "game/content/JoystickContent.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
@@ -140,6 +141,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
 
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
+  BuildHidingView(w, canvasObject.transform());
   auto& hud = w.CreateObject("HUD", &canvasObject.transform());
   auto& hudRect = engine::RectTransform::Of(hud);
   hudRect.SetAnchors({0, 0}, {1, 1});
@@ -166,6 +168,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   fall.SetActive(false);
   gm.fallCamera = fall;
   RipperAI& enemy = BuildEnemy(w, level);
+  AddRoomDetector(w, enemy);
   gm.enemy = enemy.sceneObject();
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
   gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
@@ -181,8 +184,9 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // The player starts in the centre cell, which the grown maze always
     // has; it is held there until the floor and walls around it exist.
     const IntVector2 size = generated.maze.size;
-    GameManager& gm = BuildLevel(w, generated, CellCentre(size, {size.x / 2, size.z / 2}) + kStandHeight);
-    gm.mazeTemplate = templates.maze;
+    const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
+    gm.mazeTemplate = FurnishedWhenGrown(templates.maze, generated.locker, start);
     gm.sceneObject().AddComponent<HoldWhileMazeGrows>().player = gm.player;
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
@@ -190,6 +194,7 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     const LevelLayout& layout = *laidOut.layout;
     GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
+    FurnishLaidOutMaze(maze, laidOut);
     if (layout.exit) BuildExit(w, laidOut.maze.size, *layout.exit);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));

@@ -2,6 +2,7 @@
 // The maze: a grid of cells grown step by step from the shared random
 // generator into a spanning tree of passages and doors, with rooms of one
 // settings entry separated by walls.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -37,6 +38,9 @@ class Maze : public engine::Component {
   engine::Template<MazeRoom> roomTemplate;
   // True once generation has ended, or from the start for a laid-out maze.
   bool isComplete = false;
+  // Furnishes the grown maze (lockers, hide spots) after its last step and
+  // before its navigation meshes are built, so they carve them. Optional.
+  std::function<void(Maze&)> furnish;
 
   void Awake() override;
   void OnDestroy() override;
