@@ -247,13 +247,11 @@ int Run(const Options& options) {
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(world))) {
-    std::fprintf(stderr, "maze-escape: %s: cannot be written
-", options.dumpState.c_str());
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
     return 1;
   }
   const bool recorded = recording.Close();
-  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written
-", options.recordFile.c_str());
+  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
   return dumped && shot && recorded ? 0 : 1;
 }
 

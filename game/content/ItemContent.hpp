@@ -1,0 +1,58 @@
+#pragma once
+// The level's items in the maze: cabinets against walls, the candies, the
+// clocks, the candy lock and the exit door in the exit cell, the item
+// manager and the inventory, wired to the HUD the level already has.
+//
+// A laid-out level lists its cabinets, lock and exit (LevelLayout); a grown
+// maze gets them once it is whole, from its rooms (PlanGrownItems).
+#include <vector>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "game/content/LevelFile.hpp"
+
+class CandyLock;
+class ExitDoor;
+class IconFX;
+class Inventory;
+class ItemManager;
+class Maze;
+class PlayerMovement;
+class UIImage;
+
+struct ItemPlacement {
+  std::vector<LevelLayout::WallSpot> cabinets;
+  LevelLayout::WallSpot lock;
+  LevelLayout::Exit exit;
+};
+
+// The interface pieces the items drive. The pop-ups and the inventory's
+// rectangle, icon and slot row come from the HUD; the items' builder adds
+// the puzzle panel to `hud` itself.
+struct ItemHud {
+  engine::Ref<engine::Transform> hud;
+  engine::Ref<UIImage> emptyPopUp;
+  engine::Ref<UIImage> candyPopUp;
+  engine::Ref<Inventory> inventory;
+};
+
+struct BuiltItems {
+  engine::Ref<ItemManager> manager;
+  engine::Ref<CandyLock> lock;
+  engine::Ref<ExitDoor> door;
+};
+
+// Places for a grown maze, drawn from the shared generator: the exit on the
+// outer wall of a border cell as far from `start` as the maze allows, the
+// lock on another wall of that cell, and `cabinets` cabinets against walls,
+// one to a cell, spread over the rooms, none in the start or exit cell.
+ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets);
+
+// A pit beyond the outer wall on `side` of the cell centred at `cellCentre`:
+// its trigger volume, tagged "Exit", ends the level for whoever drops in,
+// and a faint red rim marks it in the dark.
+void BuildExitPit(engine::World& w, engine::Vec3 cellCentre, MazeDirection side);
+
+// Builds the items into `maze` (whose cells must exist) and the exit pit.
+BuiltItems BuildItems(engine::World& w, Maze& maze, const LevelData& level, const ItemPlacement& placement,
+                      PlayerMovement& player, const ItemHud& hud);
