@@ -92,15 +92,18 @@ engine::SceneObject& CloseUp(World& w, const char* name, engine::Transform& pare
 
 // ---------------------------------------------------------------- cabinet
 
-Cabinet& BuildCabinet(World& w, MazeCell& cell, MazeDirection side, const ItemValues& values) {
+}  // namespace
+
+Cabinet& BuildCabinet(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
+                      const ItemValues& values) {
   static const auto body = Paint({0.3f, 0.2f, 0.12f}, "cabinet body");
   static const auto top = Paint({0.4f, 0.28f, 0.17f}, "cabinet top");
   static const auto door = Paint({0.5f, 0.36f, 0.22f}, "cabinet door");
   static const auto inside = Paint({0.06f, 0.04f, 0.03f}, "cabinet inside");
   static const auto brass = Paint({0.8f, 0.62f, 0.25f}, "cabinet knob", 0.3f);
 
-  auto& spot = w.CreateObject("Cabinet Spot", &cell.transform());
-  spot.transform().SetPosition(cell.Position() + Step(side) * (kWallFace - kCabinetDepth * 0.5f));
+  auto& spot = w.CreateObject("Cabinet Spot", &parent);
+  spot.transform().SetPosition(cellCentre + Step(side) * (kWallFace - kCabinetDepth * 0.5f));
   spot.transform().SetRotation(MazeDirections::ToRotation(side));
   auto& root = w.CreateObject("Root", &spot.transform());
 
@@ -138,7 +141,6 @@ Cabinet& BuildCabinet(World& w, MazeCell& cell, MazeDirection side, const ItemVa
   cabinet.openSFX.volume = 0.8f;
   cabinet.closeSFX.clip = {sounds::CabinetClose()};
   cabinet.closeSFX.volume = 0.8f;
-  cell.room->roomCabinets.push_back(cabinet);
   return cabinet;
 }
 
@@ -161,6 +163,8 @@ Candy& BuildCandy(World& w, engine::Transform& holder, int index) {
 
 // ---------------------------------------------------------------- clocks
 
+namespace {
+
 // Shows, beside the hint arrow, the shape of the candy whose colour the
 // arrow wears, so the hint does not rest on colour alone.
 class HintMarks : public engine::Component {
@@ -175,6 +179,8 @@ class HintMarks : public engine::Component {
     }
   }
 };
+
+}  // namespace
 
 // A pedestal clock, its face on top where the camera above reads it. Its
 // forward direction points from the player to the clock; twelve o'clock
@@ -241,6 +247,8 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
 
 // ---------------------------------------------------------------- lock
 
+namespace {
+
 constexpr float kPlaceHeight = 0.5f;
 constexpr float kPlaceOut = 0.06f;
 constexpr float kPlaceSpacing = 0.14f;
@@ -282,8 +290,10 @@ engine::SceneObject& PanelText(World& w, engine::Transform& parent, const char* 
   return o;
 }
 
-CandyLock& BuildLock(World& w, MazeCell& cell, MazeDirection side, const ItemValues& values, engine::Transform& hud,
-                     PlayerMovement& player) {
+}  // namespace
+
+CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side, const ItemValues& values,
+                     engine::Transform& hud, PlayerMovement& player) {
   static const auto console = Paint({0.2f, 0.18f, 0.2f}, "lock console");
   static const auto board = Paint({0.12f, 0.1f, 0.12f}, "lock board");
   static const auto brass = Paint({0.8f, 0.62f, 0.25f}, "lock brass", 0.25f);
@@ -293,8 +303,8 @@ CandyLock& BuildLock(World& w, MazeCell& cell, MazeDirection side, const ItemVal
   static const auto open = Paint({0.1f, 0.9f, 0.25f}, "lock lamp open", 1.0f);
 
   // The lock's forward direction points out of its face, into the cell.
-  auto& o = w.CreateObject("Candy Lock", &cell.transform());
-  o.transform().SetPosition(cell.Position() + Step(side) * kWallFace);
+  auto& o = w.CreateObject("Candy Lock", &parent);
+  o.transform().SetPosition(cellCentre + Step(side) * kWallFace);
   o.transform().SetRotation(MazeDirections::ToRotation(MazeDirections::GetOpposite(side)));
   Trigger(o, {0, 0.3f, 0.45f}, {0.7f, 0.6f, 0.3f});
   // The console keeps the player off the board and its rays.
@@ -387,16 +397,13 @@ CandyLock& BuildLock(World& w, MazeCell& cell, MazeDirection side, const ItemVal
 
 // ---------------------------------------------------------------- exit
 
-ExitDoor& BuildExitDoor(World& w, MazeCell& cell, MazeDirection side, const ItemValues& values) {
+ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
+                        const ItemValues& values) {
   static const auto wood = Paint({0.16f, 0.09f, 0.06f}, "exit door");
   static const auto frame = Paint({0.1f, 0.08f, 0.07f}, "exit frame");
   static const auto iron = Paint({0.35f, 0.32f, 0.3f}, "exit iron");
-  // The outer wall gives way to the doorway.
-  if (auto* wall = dynamic_cast<MazeWall*>(cell.GetEdge(side))) {
-    if (wall->wall) wall->wall->sceneObject().SetActive(false);
-  }
-  auto& o = w.CreateObject("Exit Door", &cell.transform());
-  o.transform().SetPosition(cell.Position() + Step(side) * 0.475f);
+  auto& o = w.CreateObject("Exit Door", &parent);
+  o.transform().SetPosition(cellCentre + Step(side) * 0.475f);
   o.transform().SetRotation(MazeDirections::ToRotation(side));
   for (float x : {-0.44f, 0.44f}) {
     Part(w, "Post", o.transform(), PrimitiveType::Box, {x, 0.5f, 0}, {0.12f, 1.0f, 0.05f}, frame)
@@ -421,6 +428,8 @@ ExitDoor& BuildExitDoor(World& w, MazeCell& cell, MazeDirection side, const Item
   door.openSFX.clip = {sounds::ExitDoorOpen()};
   return door;
 }
+
+namespace {
 
 MazeCell& CellAt(const Maze& maze, IntVector2 c) {
   if (MazeCell* cell = maze.GetCell(c)) return *cell;
@@ -540,7 +549,10 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   manager.emptyPopUp = hud.emptyPopUp;
   manager.candyPopUp = hud.candyPopUp;
   for (const auto& spot : placement.cabinets) {
-    manager.cabines.push_back(BuildCabinet(w, CellAt(maze, spot.cell), spot.side, values));
+    MazeCell& cell = CellAt(maze, spot.cell);
+    Cabinet& cabinet = BuildCabinet(w, cell.transform(), cell.Position(), spot.side, values);
+    cell.room->roomCabinets.push_back(cabinet);
+    manager.cabines.push_back(cabinet);
   }
   auto& candies = w.CreateObject("Candies");
   candies.transform().SetPosition(kParked);
@@ -550,8 +562,12 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
 
   MazeCell& exitCell = CellAt(maze, placement.exit.cell);
   BuildExitPit(w, exitCell.Position(), placement.exit.side);
-  ExitDoor& door = BuildExitDoor(w, exitCell, placement.exit.side, values);
-  CandyLock& lock = BuildLock(w, exitCell, placement.lock.side, values, *hud.hud, player);
+  // The outer wall gives way to the doorway.
+  if (auto* wall = dynamic_cast<MazeWall*>(exitCell.GetEdge(placement.exit.side))) {
+    if (wall->wall) wall->wall->sceneObject().SetActive(false);
+  }
+  ExitDoor& door = BuildExitDoor(w, exitCell.transform(), exitCell.Position(), placement.exit.side, values);
+  CandyLock& lock = BuildLock(w, exitCell.transform(), exitCell.Position(), placement.lock.side, values, *hud.hud, player);
   lock.door = door;
   engine::Ref<ExitDoor> doorRef = door;
   const float openTime = values.exitOpenTime;

@@ -11,7 +11,10 @@
 #include "engine/core/World.hpp"
 #include "game/content/LevelFile.hpp"
 
+class Cabinet;
+class Candy;
 class CandyLock;
+class Clock;
 class ExitDoor;
 class IconFX;
 class Inventory;
@@ -41,6 +44,20 @@ struct BuiltItems {
   engine::Ref<CandyLock> lock;
   engine::Ref<ExitDoor> door;
 };
+
+// The pieces, each standing at a wall of the cell centred at `cellCentre`
+// (on `side`) under `parent`, with the level's values. Clocks and candies
+// wait out of sight until the deal moves them.
+Cabinet& BuildCabinet(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
+                      const ItemValues& values);
+Candy& BuildCandy(engine::World& w, engine::Transform& holder, int index);
+Clock& BuildClock(engine::World& w, engine::Transform& holder, int number, const ItemValues& values);
+// Adds its puzzle panel to `hud` and hands it to the player.
+CandyLock& BuildLock(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
+                     const ItemValues& values, engine::Transform& hud, PlayerMovement& player);
+// In the doorway of the outer wall on `side`.
+ExitDoor& BuildExitDoor(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
+                        const ItemValues& values);
 
 // Places for a grown maze, drawn from the shared generator: the exit on the
 // outer wall of a border cell as far from `start` as the maze allows, the
