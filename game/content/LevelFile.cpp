@@ -88,9 +88,10 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   }
   if (components.Has("Maze")) {
     ObjectReader r(components.Get("Maze"), "components.Maze", level.file);
-    r.OnlyKeys({"size", "generationStepDelay", "doorProbability"});
+    r.OnlyKeys({"size", "generationStepDelay", "stepsPerFrame", "doorProbability"});
     r.Pair("size", level.maze.size, 1, kMaxMazeSide, "the size in cells");
     r.Float("generationStepDelay", level.maze.generationStepDelay, 0, 10);
+    r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
   if (components.Has("MazeDoor")) {

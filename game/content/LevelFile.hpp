@@ -6,7 +6,7 @@
 //     "name": "The cellar",
 //     "components": {                       // designer values by class
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
-//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
+//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "stepsPerFrame": 1, "doorProbability": 0.1},
 //       "MazeDoor": {"hearDistance": 6},
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
@@ -62,6 +62,7 @@ struct GameManagerValues {
 struct MazeValues {
   IntVector2 size{20, 20};
   float generationStepDelay = 0.01f;
+  int32_t stepsPerFrame = 1;  // generation steps after each wait
   float doorProbability = 0.1f;
 };
 
