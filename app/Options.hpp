@@ -27,8 +27,12 @@ struct Options {
   bool debugDraw = false;
   bool bot = false;                     // the autoplay bot plays
   std::string levelFile;                // a level file instead of the built-in one
+  std::string inputFile;                // input events played from this file
+  std::string recordFile;               // the run's input events written here
   std::vector<std::string> setSettings; // KEY=VALUE, stored before the run
   std::vector<std::string> getSettings; // printed, then the program exits
+  bool scores = false;                  // print the leaderboard, then exit
+  std::vector<int64_t> reportScores;    // escape times to report, then exit
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value
