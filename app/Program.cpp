@@ -149,7 +149,8 @@ std::optional<int> Session::State::Start() {
   // A game with no window to show it would run unseen and never end. A
   // screenshot needs none: it is drawn offscreen.
   bool windowUsable = false;
-  if (!options.headless && options.getSettings.empty()) {
+  const bool playsGame = options.getSettings.empty() && !options.scores && options.reportScores.empty();
+  if (!options.headless && playsGame) {
     std::string why;
     windowUsable = WindowCanOpen(why);
     if (!windowUsable && options.screenshot.empty()) {
@@ -339,9 +340,9 @@ bool Session::State::Frame() {
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
-  if (!playback.Finished()) {
+  if (!playback->Finished()) {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
-                         std::to_string(playback.NextFrame()) + " on were played");
+                         std::to_string(playback->NextFrame()) + " on were played");
   }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");

@@ -316,6 +316,8 @@ engine::ClipRef ButtonClick() {
     return engine::AudioClip::FromSamples("button click", std::move(s), kRate);
   }();
   return clip;
+}
+
 const std::vector<engine::ClipRef>& LockerOpen() {
   // The latch clicks, the metal door rings faintly, the hinge squeaks open.
   static const std::vector<engine::ClipRef> clips = [] {
