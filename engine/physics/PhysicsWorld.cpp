@@ -379,7 +379,10 @@ void PhysicsWorld::Impl::StepTriggers() {
   for (const Pair& p : now) {
     if (!contains(pairs, p)) {
       kept.push_back(p);
+      // A stay on the first step too: whoever reacts to "while it overlaps"
+      // reacts in the step the overlap began.
       calls.push_back({TriggerCall::Enter, p});
+      calls.push_back({TriggerCall::Stay, p});
     }
   }
   pairs = std::move(kept);

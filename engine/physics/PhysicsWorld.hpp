@@ -16,8 +16,8 @@
 // updates), for every pair of overlapping colliders of which at least one is
 // a trigger and at least one moves (see MovingBody), on every component of
 // both objects, enabled or not: OnTriggerEnter on the first step of an
-// overlap, OnTriggerStay on each later step, OnTriggerExit on the first step
-// without it. Touching is not overlapping: the solids must interpenetrate.
+// overlap, OnTriggerStay on every step of it (the first included, after
+// the enter), OnTriggerExit on the first step without it. Touching is not overlapping: the solids must interpenetrate.
 // Colliders under the same moving body never pair. Pairs are served in the
 // order they began (ties by the order the colliders were enabled); within a
 // pair the trigger's object hears first (the earlier enabled one when both

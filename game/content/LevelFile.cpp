@@ -80,7 +80,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI"});
+                       "NoizeVizualisator", "RipperAI", "Ambience"});
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -91,9 +91,10 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   }
   if (components.Has("Maze")) {
     ObjectReader r(components.Get("Maze"), "components.Maze", level.file);
-    r.OnlyKeys({"size", "generationStepDelay", "doorProbability"});
+    r.OnlyKeys({"size", "generationStepDelay", "stepsPerFrame", "doorProbability"});
     r.Pair("size", level.maze.size, 1, kMaxMazeSide, "the size in cells");
     r.Float("generationStepDelay", level.maze.generationStepDelay, 0, 10);
+    r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
   if (components.Has("MazeDoor")) {
@@ -141,6 +142,12 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
     r.OnlyKeys({"waves"});
     r.Int("waves", level.noise.waves, 0, 256);
+  }
+  if (components.Has("Ambience")) {
+    ObjectReader r(components.Get("Ambience"), "components.Ambience", level.file);
+    r.OnlyKeys({"volume", "heartbeat"});
+    r.Float("volume", level.ambience.volume, 0, 1);
+    r.Bool("heartbeat", level.ambience.heartbeat);
   }
 }
 

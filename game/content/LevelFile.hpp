@@ -6,13 +6,14 @@
 //     "name": "The cellar",
 //     "components": {                       // designer values by class
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
-//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
+//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "stepsPerFrame": 1, "doorProbability": 0.1},
 //       "MazeDoor": {"hearDistance": 6},
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
-//       "NoizeVizualisator": {"waves": 16}   // noise waves in the pool
+//       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
+//       "Ambience": {"volume": 0.1, "heartbeat": false}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -61,6 +62,7 @@ struct GameManagerValues {
 struct MazeValues {
   IntVector2 size{20, 20};
   float generationStepDelay = 0.01f;
+  int32_t stepsPerFrame = 1;  // generation steps after each wait
   float doorProbability = 0.1f;
 };
 
@@ -92,6 +94,11 @@ struct FootStepsValues {
 
 struct NoizeVizualisatorValues {
   int32_t waves = 16;
+};
+
+struct AmbienceValues {
+  float volume = 0.1f;
+  bool heartbeat = false;  // the bed with a slow heartbeat under it
 };
 
 struct IdleStateValues {
@@ -157,6 +164,7 @@ struct LevelData {
   RipperAIValues enemy;
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
+  AmbienceValues ambience;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

@@ -40,9 +40,11 @@ glm::ivec3 ToInt(Vec3 v) {
 namespace {
 
 // A rotation kept as a float quaternion reads back its angles a few
-// millionths of a degree off, which would break an authored tie such as 135°
-// either way; angles this close to a tie count as the tie.
-constexpr float kTieTolerance = 1e-3f / 90.0f;
+// millionths of a degree off (45° comes back as 45.0000038°), which would
+// break an authored tie such as 135° either way. Angles within a ten
+// thousandth of a degree of a tie count as the tie, and no further: 45.001°
+// is an angle past the tie, not a tie.
+constexpr float kTieTolerance = 1e-4f / 90.0f;
 
 float RoundToRightAngle(float degrees) {
   float quarters = degrees / 90.0f;

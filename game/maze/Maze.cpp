@@ -1,5 +1,6 @@
 #include "game/maze/Maze.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Random.hpp"
@@ -37,13 +38,14 @@ std::vector<MazeRoom*> Maze::GetRooms() const {
 
 engine::Routine Maze::Generate() {
   const float delay = generationStepDelay;
+  const int32_t steps = std::max(1, stepsPerFrame);
   cells.assign(static_cast<std::size_t>(std::max(size.x, 0)),
                std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(std::max(size.z, 0))));
   std::vector<MazeCell*> activeCells;
   DoFirstGenerationStep(activeCells);
   while (!activeCells.empty()) {
     co_await engine::Seconds(delay);
-    DoNextGenerationStep(activeCells);
+    for (int32_t i = 0; i < steps && !activeCells.empty(); ++i) DoNextGenerationStep(activeCells);
   }
   BuildNavigation();
   isComplete = true;

@@ -26,6 +26,9 @@ class Maze : public engine::Component {
   IntVector2 size{0, 0};
   engine::Template<MazeCell> cellTemplate;
   float generationStepDelay = 0;
+  // Generation steps after each wait. More grows a large maze in fewer
+  // frames; the steps and their draws stay the same, and so does the maze.
+  int32_t stepsPerFrame = 1;
   engine::Template<MazePassage> passageTemplate;
   engine::Template<MazeDoor> doorTemplate;
   float doorProbability = 0;
@@ -46,8 +49,8 @@ class Maze : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // Builds the whole maze, one step per `generationStepDelay`, then the
-  // navigation meshes of the surfaces under the maze.
+  // Builds the whole maze, `stepsPerFrame` steps per `generationStepDelay`
+  // (at least one), then the navigation meshes of the surfaces under it.
   engine::Routine Generate();
 
   IntVector2 RandomCoordinates() const;

@@ -11,6 +11,7 @@
 #include "game/effects/PlayerCamera.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Interactable.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/MovePad.hpp"
@@ -76,8 +77,7 @@ MazeRoom* PlayerMovement::GetPlayerRoom() const {
 }
 
 void PlayerMovement::Interact() {
-  if (!InteractableObject) return;
-  // InteractableObject->Intreract(true) once interactables exist.
+  if (Interactable* target = InteractableObject.Get()) target->Intreract(true);
 }
 
 void PlayerMovement::SetInteractableObject(engine::Ref<Interactable> obj) { InteractableObject = obj; }

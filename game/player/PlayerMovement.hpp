@@ -94,10 +94,14 @@ class PlayerMovement : public engine::Component {
   // Hidden, and the joystick pushed past 0.1: the frame's update then lets
   // the player out through Interact().
   bool WantsToLeaveHiding() const;
-  // Passes the player's interaction to InteractableObject, if any.
+  // Passes the player's interaction to InteractableObject, if any, as
+  // Intreract(true). A locker the player walks into calls it, and so does
+  // the frame's update when a hidden player pushes the joystick.
   void Interact();
-  // An interactable registers itself on entry and clears itself on exit.
+  // An interactable registers itself on entry and clears itself (none) on
+  // exit; see Interactable.hpp.
   void SetInteractableObject(engine::Ref<Interactable> obj);
+  // Off while the player is inside a locker.
   void HideVisual(bool hide);
   // Fires the "enter" trigger of the animation (into or out of a locker).
   void Enter();

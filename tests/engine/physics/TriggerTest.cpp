@@ -70,7 +70,7 @@ TEST_F(TriggerTest, EnterStayExitArriveOncePerStepOnBothObjects) {
   EXPECT_EQ(Step(), Lines{});
 
   player.transform().SetPosition(Vec3{1.4f, 0, 0});  // 0.1 into the box
-  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door"}));
+  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door"}));
   EXPECT_EQ(Step(), (Lines{"Door stay Player", "Player stay Door"}));
   EXPECT_EQ(Step(), (Lines{"Door stay Player", "Player stay Door"}));
 
@@ -84,7 +84,8 @@ TEST_F(TriggerTest, CallbacksFollowPhysicsStepsNotFrames) {
   Mover("Player", Vec3{0, 0, 0});
   world.SetFixedFrameTime(0.05);  // two steps, then three, ...
   world.Step();
-  EXPECT_EQ(log, (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door"}));
+  EXPECT_EQ(log, (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door",
+                        "Door stay Player", "Player stay Door"}));
   world.SetFixedFrameTime(0.005);  // game time 0.055: no step due
   EXPECT_EQ(Step(), Lines{});
   EXPECT_EQ(Step(), (Lines{"Door stay Player", "Player stay Door"}));  // 0.06
@@ -134,8 +135,9 @@ TEST_F(TriggerTest, CharacterControllersAndMovingBodiesCountAsMovers) {
   hand.AddComponent<SphereCollider>();
   EXPECT_FALSE(hand.GetComponent<SphereCollider>()->IsStatic());
 
-  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door", "Door enter Enemy", "Enemy enter Door",
-                           "Door enter Hand", "Hand enter Door"}));
+  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door",
+                           "Door enter Enemy", "Enemy enter Door", "Door stay Enemy", "Enemy stay Door",
+                           "Door enter Hand", "Hand enter Door", "Door stay Hand", "Hand stay Door"}));
 }
 
 TEST_F(TriggerTest, CollidersOfOneMovingBodyNeverPairWithEachOther) {
@@ -158,21 +160,23 @@ TEST_F(TriggerTest, PairsAreServedInTheOrderTheyBegan) {
   // A pair that begins later is served after the standing one, though its
   // colliders were enabled earlier.
   first.transform().SetPosition(Vec3{0, 0, 0});
-  EXPECT_EQ(Step(), (Lines{"DoorB stay Second", "Second stay DoorB", "DoorA enter First", "First enter DoorA"}));
+  EXPECT_EQ(Step(), (Lines{"DoorB stay Second", "Second stay DoorB", "DoorA enter First", "First enter DoorA",
+                           "DoorA stay First", "First stay DoorA"}));
   // Pairs beginning in the same step go by the order their colliders were enabled.
   first.transform().SetPosition(Vec3{20, 0, 0});
   second.transform().SetPosition(Vec3{30, 0, 0});
   Step();
   first.transform().SetPosition(Vec3{10, 0, 0});
   second.transform().SetPosition(Vec3{0, 0, 0});
-  EXPECT_EQ(Step(), (Lines{"DoorA enter Second", "Second enter DoorA", "DoorB enter First", "First enter DoorB"}));
+  EXPECT_EQ(Step(), (Lines{"DoorA enter Second", "Second enter DoorA", "DoorA stay Second", "Second stay DoorA",
+                           "DoorB enter First", "First enter DoorB", "DoorB stay First", "First stay DoorB"}));
 }
 
 TEST_F(TriggerTest, DisabledComponentsHearCallbacksToo) {
   TriggerBox("Door", Vec3{0, 0, 0});
   Mover("Player", Vec3{0, 0, 0});
   world.FindByName("Door")->GetComponent<TriggerLog>()->SetEnabled(false);
-  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door"}));
+  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door"}));
 }
 
 TEST_F(TriggerTest, GoingAwayEndsAnOverlapWithoutExitAndComingBackEntersAgain) {
@@ -211,7 +215,7 @@ TEST_F(TriggerTest, GoingAwayEndsAnOverlapWithoutExitAndComingBackEntersAgain) {
       EXPECT_EQ(lines, Lines{});
       c.back(leaving, leavingCollider);
       w.Step();
-      EXPECT_EQ(lines, (Lines{"Door enter Player", "Player enter Door"}));
+      EXPECT_EQ(lines, (Lines{"Door enter Player", "Player enter Door", "Door stay Player", "Player stay Door"}));
     }
   }
 }
@@ -253,7 +257,9 @@ TEST_F(TriggerTest, AFailingCallbackEndsOnlyItself) {
   door.sceneObject().AddComponent<Thrower>();
   door.sceneObject().AddComponent<TriggerLog>(log);  // a second log after the thrower
   Mover("Player", Vec3{0, 0, 0});
-  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Door enter Player", "Player enter Door"}));
+  // A failed enter does not cancel the stay that follows it.
+  EXPECT_EQ(Step(), (Lines{"Door enter Player", "Door enter Player", "Player enter Door", "Door stay Player",
+                           "Door stay Player", "Player stay Door"}));
 }
 
 TEST_F(TriggerTest, AMoverAddedToAStillObjectStartsToCount) {
@@ -262,7 +268,7 @@ TEST_F(TriggerTest, AMoverAddedToAStillObjectStartsToCount) {
   crate.AddComponent<BoxCollider>();
   EXPECT_EQ(Step(), Lines{});
   crate.AddComponent<Agent>();
-  EXPECT_EQ(Step(), (Lines{"Door enter Crate", "Crate enter Door"}));
+  EXPECT_EQ(Step(), (Lines{"Door enter Crate", "Crate enter Door", "Door stay Crate", "Crate stay Door"}));
 }
 
 TEST_F(TriggerTest, AShrinkingTriggerLetsGoWithAnExit) {

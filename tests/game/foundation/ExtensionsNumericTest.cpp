@@ -84,7 +84,11 @@ TEST(ExtensionsNumericTest, RoundEulerAnglesSnapsTheWorldRotation) {
   };
   // (10, 45, 45) reads back as 45.0000038° from its float rotation; it is
   // still a tie and goes to the even multiple.
-  const Case cases[] = {{{44, 46, 135}, {0, 90, 180}}, {{10, 45, 45}, {0, 0, 0}}};
+  // Just past a tie is no tie: 45.0009° goes up, 134.999° down.
+  const Case cases[] = {{{44, 46, 135}, {0, 90, 180}},
+                        {{10, 45, 45}, {0, 0, 0}},
+                        {{0, 45.0009f, 0}, {0, 90, 0}},
+                        {{0, 134.999f, 0}, {0, 90, 0}}};
   for (const Case& c : cases) {
     for (engine::Transform* t : {&parent.transform(), &child.transform()}) {
       SCOPED_TRACE(testing::Message() << t->sceneObject().Name() << " " << c.in.x << " " << c.in.y);
