@@ -28,4 +28,12 @@ engine::ClipRef PauseMusic();
 float PauseMusicSeconds();
 // The escape timer stopping: two bright notes, a fifth apart.
 engine::ClipRef TimerStop();
+// The jump scare: a screaming cluster of clashing tones over a burst of
+// noise and a low blow.
+engine::ClipRef ScareSting();
+// An interface button: a short dry tick.
+engine::ClipRef ButtonClick();
+// Item pop-ups: two soft notes for a find, a falling pair for nothing.
+engine::ClipRef PopUpChime();
+engine::ClipRef EmptyThud();
 }  // namespace sounds
