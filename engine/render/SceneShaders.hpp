@@ -102,11 +102,20 @@ vec3 DirectionalLight(int i, vec3 n) {
 // Point and spot lights fade as (1 - (d / range)^2)^2: bright near, nothing
 // at the range. The light direction is never built: n . L is n . d over |d|, one
 // multiply instead of three.
+//
+// Nothing casts shadows, so a light lights the floor beyond a wall; the
+// wall's face turned away would stay black beside it, a dark seam. Faces
+// turned away take half, as the light thrown back off that floor would.
+float Facing(vec3 n, vec3 d) {
+  float f = dot(n, d);
+  return max(f, -0.5 * f);
+}
+
 vec3 PointLight(int i, vec3 n) {
   vec3 d = uLightPosition[i].xyz - vWorld;
   float dd = dot(d, d);
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
-  return uLightColor[i].rgb * (a * a * max(dot(n, d), 0.0) * inversesqrt(max(dd, 1e-8)));
+  return uLightColor[i].rgb * (a * a * Facing(n, d) * inversesqrt(max(dd, 1e-8)));
 }
 
 vec3 SpotLight(int i, vec3 n) {
@@ -115,7 +124,7 @@ vec3 SpotLight(int i, vec3 n) {
   float inv = inversesqrt(max(dd, 1e-8));
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
   float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, -dot(d, uLightDirection[i].xyz) * inv);
-  return uLightColor[i].rgb * (a * a * cone * max(dot(n, d), 0.0) * inv);
+  return uLightColor[i].rgb * (a * a * cone * Facing(n, d) * inv);
 }
 
 void main() {
@@ -176,32 +185,35 @@ void main() { fragColor = vColor; }
 // graded. Built with GRADE, DISTORT, SPLIT and SMOOTH defined for the
 // effects switched on.
 //
-// The smoothing finds an edge from four samples between pixels (each the
-// mean of four, by bilinear filtering) and blends along it; flat regions
-// (most of a night scene) leave after five samples.
+// The smoothing finds an edge from the brightness of the four neighbours
+// (plain texel reads, cheaper than filtered ones), then blends two filtered
+// samples taken along the edge, up to eight pixels out where the edge is
+// long and shallow; a blend that leaves the neighbours' range (a thin line,
+// a corner) is dropped. Faint edges below a threshold stay as they are.
 inline const char* const kPostBody = R"(
 uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 #ifdef SMOOTH
+vec3 Texel(ivec2 p) { return texelFetch(uSource, clamp(p, ivec2(0), ivec2(uSourceSize) - 1), 0).rgb; }
 vec3 Smooth(vec2 uv, vec3 m) {
-  vec2 px = 1.0 / uSourceSize;
-  float nw = Luma(texture(uSource, uv + vec2(-0.5, -0.5) * px).rgb);
-  float ne = Luma(texture(uSource, uv + vec2(0.5, -0.5) * px).rgb);
-  float sw = Luma(texture(uSource, uv + vec2(-0.5, 0.5) * px).rgb);
-  float se = Luma(texture(uSource, uv + vec2(0.5, 0.5) * px).rgb);
+  ivec2 p = ivec2(uv * uSourceSize);
+  float n = Luma(Texel(p + ivec2(0, 1)));
+  float s = Luma(Texel(p - ivec2(0, 1)));
+  float e = Luma(Texel(p + ivec2(1, 0)));
+  float w = Luma(Texel(p - ivec2(1, 0)));
   float lm = Luma(m);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  float lo = min(lm, min(min(n, s), min(e, w)));
+  float hi = max(lm, max(max(n, s), max(e, w)));
   // Dark edges count too: the night is mostly dark.
   if (hi - lo < max(0.02, hi * 0.125)) return m;
-  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  // Along the edge: across the brightness gradient.
+  vec2 dir = vec2(n - s, w - e);
+  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * px;
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) / uSourceSize;
   vec3 a = 0.5 * (texture(uSource, uv - dir * (1.0 / 6.0)).rgb + texture(uSource, uv + dir * (1.0 / 6.0)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  return (lb < lo || lb > hi) ? a : b;
+  float la = Luma(a);
+  return (la < lo || la > hi) ? m : a;
 }
 #endif
 vec4 effect(vec2 uv) {

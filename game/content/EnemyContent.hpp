@@ -4,10 +4,11 @@
 //   Enemy             RipperAI, NavMeshAgent, Animator, capsule collider;
 //   │                 tag "Enemy", layer Enemy; the feet at the origin
 //   ├─ Visual         a tall, thin, black figure: body, hunched head and
-//   │                 long arms hanging to the knees, wide enough to read
-//   │                 as a person from the camera above
+//   │                 long arms hanging to the knees, all within the
+//   │                 agent's radius so that no part enters a wall
 //   │  └─ Eyes        two faint red points; the transform is the origin and
 //   │                 forward axis of the line of sight
+//   │     └─ Eye Glow a small red light on the floor before the figure
 //   ├─ Laugh Source   the laughs
 //   └─ Music Source   the chase music
 //
@@ -25,8 +26,9 @@ class RipperAI;
 // Builds the enemy, inactive, with the level's values.
 RipperAI& BuildEnemy(engine::World& world, const LevelData& level);
 
-// Waits for the maze to be complete, then puts the enemy in a random cell
-// of a room other than the player's and activates it; gone after that.
+// Waits for the maze to be complete and the player to have control, then
+// puts the enemy in a random cell of a room other than the player's and
+// activates it; gone after that.
 class ReleaseEnemy : public engine::Component {
  public:
   engine::Ref<RipperAI> enemy;

@@ -6,13 +6,16 @@
 //     "name": "The cellar",
 //     "components": {                       // designer values by class
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
-//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
+//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "stepsPerFrame": 1, "doorProbability": 0.1},
 //       "MazeDoor": {"hearDistance": 6},
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
-//       "NoizeVizualisator": {"waves": 16}   // noise waves in the pool
+//       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
+//       "Ambience": {"volume": 0.1, "heartbeat": false},
+//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
+//                  "hearDistance": 6.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -24,7 +27,8 @@
 //       "doors": [[[1, 1], [2, 1]], ...],   // pairs of neighbouring cells [x, z]
 //       "roomsToHide": ["C"],
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
-//       "exit": {"cell": [2, 0], "side": "east"}  // through the outer wall
+//       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
+//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
 //     }
 //   }
 //
@@ -61,6 +65,7 @@ struct GameManagerValues {
 struct MazeValues {
   IntVector2 size{20, 20};
   float generationStepDelay = 0.01f;
+  int32_t stepsPerFrame = 1;  // generation steps after each wait
   float doorProbability = 0.1f;
 };
 
@@ -94,6 +99,11 @@ struct NoizeVizualisatorValues {
   int32_t waves = 16;
 };
 
+struct AmbienceValues {
+  float volume = 0.1f;
+  bool heartbeat = false;  // the bed with a slow heartbeat under it
+};
+
 struct IdleStateValues {
   float clipLength = 1;  // seconds
   int32_t index = 0;
@@ -116,6 +126,14 @@ struct RipperAIValues {
   float chaseMusicFadeDuration = 0.5f;
   // Three at least: the one at position 2 follows a locker search.
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
+};
+
+struct LockerValues {
+  float openAngle = 100;
+  float closeAngle = 0;
+  float hideDuration = 0.5f;
+  float unhideDuration = 0.1f;
+  float hearDistance = 6.5f;
 };
 
 struct RoomSettingsValues {
@@ -143,6 +161,12 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
+  // A locker in a cell, its back to the wall on `side`, its door facing in.
+  struct LockerPlace {
+    IntVector2 cell{0, 0};
+    MazeDirection side = MazeDirection::North;
+  };
+  std::vector<LockerPlace> lockers;
 };
 
 struct LevelData {
@@ -157,6 +181,8 @@ struct LevelData {
   RipperAIValues enemy;
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
+  AmbienceValues ambience;
+  LockerValues locker;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

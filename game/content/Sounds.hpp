@@ -15,6 +15,10 @@ const std::vector<engine::ClipRef>& RunningSteps();
 // A low, breathy laugh in falling bursts; long ones and short ones.
 const std::vector<engine::ClipRef>& Laughs();
 const std::vector<engine::ClipRef>& ShortLaughs();
+// A locker's sheet-metal door on its wooden frame: a latch click, a ring
+// and a squeaking hinge on opening; a slam, a ring and the latch on closing.
+const std::vector<engine::ClipRef>& LockerOpen();
+const std::vector<engine::ClipRef>& LockerClose();
 // A low beating drone that loops seamlessly under a chase.
 engine::ClipRef ChaseDrone();
 // The level's horror bed, a seamless loop: a low drone that swells and
@@ -28,11 +32,11 @@ engine::ClipRef PauseMusic();
 float PauseMusicSeconds();
 // The escape timer stopping: two bright notes, a fifth apart.
 engine::ClipRef TimerStop();
+// A button pressed: a short, soft wooden tick.
+engine::ClipRef ButtonClick();
 // The jump scare: a screaming cluster of clashing tones over a burst of
 // noise and a low blow.
 engine::ClipRef ScareSting();
-// An interface button: a short dry tick.
-engine::ClipRef ButtonClick();
 // Item pop-ups: two soft notes for a find, a falling pair for nothing.
 engine::ClipRef PopUpChime();
 engine::ClipRef EmptyThud();

@@ -84,7 +84,7 @@ engine::Routine GameManager::ResetGame() {
 }
 
 void GameManager::GameOver() {
-  // ambience->Fade(0, 0) once the ambience exists.
+  if (ambience) ambience->Fade(0, 0);
   DrawHUD(false);
   if (player->footSteps) player->footSteps->SetEnabled(false);
   player->canControl = false;
@@ -99,6 +99,7 @@ void GameManager::GameOver() {
 
 void GameManager::EndGame() {
   enemy->SetActive(false);
+  if (ambience) ambience->Fade(0, 0.2f);
   DrawHUD(false);
   endGameScreen->SetActive(true);
   fallCamera->SetActive(true);
