@@ -22,6 +22,7 @@
 #include "game/content/Layers.hpp"
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
+#include "game/content/LevelScreens.hpp"
 #include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
@@ -139,10 +140,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.HUD = hudGroup;
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
-  gm.pauseScreen = FullScreen(w, "Pause Screen", c, {0, 0, 0, 0.7f}, "Paused");
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  gm.jumpScare = FullScreen(w, "Jump Scare", c, {0.35f, 0, 0, 0.9f}, "Caught");
-  gm.jumpScareFinal = FullScreen(w, "Jump Scare Final", c, {0.2f, 0, 0, 1}, "No way out");
+  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
