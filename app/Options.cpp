@@ -46,6 +46,8 @@ const char* Usage() {
          "  --data-dir DIR         where stored settings are kept\n"
          "  --log-level LEVEL      debug, info, warning, error or none (default info)\n"
          "  --dump-maze FILE       write the finished maze as JSON\n"
+         "  --dump-state FILE      at the end of the run, write every object's active flags\n"
+         "                         and placement (to compare two runs with diff)\n"
          "  --screenshot FILE      write a PNG of a frame (no display needed)\n"
          "  --at-frame N           the frame of the screenshot (default: the last)\n"
          "  --mute                 no sound\n"
@@ -101,6 +103,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty() || (error = "expects a folder", false); }},
       {"--dump-maze", [&](const std::string& v) { o.dumpMaze = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--dump-state", [&](const std::string& v) { o.dumpState = v; return !v.empty() || (error = "expects a file", false); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty() || (error = "expects a file", false); }},
       {"--level", [&](const std::string& v) { o.levelFile = v; return !v.empty() || (error = "expects a file", false); }},
       {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty() || (error = "expects a file", false); }},

@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> scene;             // build index to start in
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string dumpMaze;                 // write the finished maze here
+  std::string dumpState;                // write the objects' state here at the end
   std::string screenshot;               // write a PNG of a frame here
   std::optional<int64_t> atFrame;       // the frame of the screenshot
   bool mute = false;

@@ -133,6 +133,7 @@ MazeTemplates MakeMazeTemplates(const LevelData& level) {
     Maze& m = root.AddComponent<Maze>();
     m.size = values.size;
     m.generationStepDelay = values.generationStepDelay;
+    m.stepsPerFrame = values.stepsPerFrame;
     m.doorProbability = values.doorProbability;
     m.cellTemplate = copy.cell;
     m.passageTemplate = copy.passage;

@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/services/LeaderboardService.hpp"
+#include "game/ui/UIText.hpp"
 
 Timer* Timer::instance = nullptr;
 
@@ -63,7 +64,7 @@ void Timer::StopTimer() {
   SetDisplayColour(backlight, timeText, engine::Color(0, 1, 0, 1));
   // As last formatted: the time is not read again.
   timeToString = "Escape time " + TwoDigits(minutes, seconds);
-  levelTimeText->text = timeToString;
+  levelTimeText->UpdateText(0, timeToString);
   if (LeaderboardService::instance == nullptr) throw engine::MissingReference("Timer needs the leaderboard service.");
   LeaderboardService::instance->ReportScore(static_cast<int64_t>(std::trunc(time)) * 1000);
 }

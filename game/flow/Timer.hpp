@@ -14,12 +14,14 @@
 #include "engine/ui/Text.hpp"
 #include "game/foundation/SFX.hpp"
 
+class UIText;
+
 class Timer : public engine::Component {
  public:
   static Timer* instance;
 
   engine::Ref<engine::Text> timeText;       // the running display
-  engine::Ref<engine::Text> levelTimeText;  // receives "Escape time MM:SS"
+  engine::Ref<UIText> levelTimeText;        // receives "Escape time MM:SS"
   engine::Ref<engine::Light> backlight;     // the display's light
   SFX stopSFX;
 

@@ -1,5 +1,6 @@
 #include "game/maze/Maze.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Random.hpp"
@@ -37,14 +38,16 @@ std::vector<MazeRoom*> Maze::GetRooms() const {
 
 engine::Routine Maze::Generate() {
   const float delay = generationStepDelay;
+  const int32_t steps = std::max(1, stepsPerFrame);
   cells.assign(static_cast<std::size_t>(std::max(size.x, 0)),
                std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(std::max(size.z, 0))));
   std::vector<MazeCell*> activeCells;
   DoFirstGenerationStep(activeCells);
   while (!activeCells.empty()) {
     co_await engine::Seconds(delay);
-    DoNextGenerationStep(activeCells);
+    for (int32_t i = 0; i < steps && !activeCells.empty(); ++i) DoNextGenerationStep(activeCells);
   }
+  if (furnish) furnish(*this);
   BuildNavigation();
   isComplete = true;
 }
@@ -129,6 +132,12 @@ void Maze::CreatePassage(MazeCell& cell, MazeCell& otherCell, MazeDirection dire
   MazeRoom* room = dynamic_cast<MazeDoor*>(&second) ? &CreateRoom(cell.room->settingsIndex) : cell.room.Get();
   otherCell.Initialize(*room);
   second.Initialize(otherCell, &cell, MazeDirections::GetOpposite(direction));
+  // A grown room lists its doors as a laid-out one does: each half on its
+  // own room's side.
+  if (auto* near = dynamic_cast<MazeDoor*>(&first)) {
+    cell.room->roomDoors.push_back(*near);
+    otherCell.room->roomDoors.push_back(dynamic_cast<MazeDoor&>(second));
+  }
 }
 
 void Maze::CreatePassageInSameRoom(MazeCell& cell, MazeCell& otherCell, MazeDirection direction) {
@@ -138,6 +147,8 @@ void Maze::CreatePassageInSameRoom(MazeCell& cell, MazeCell& otherCell, MazeDire
   MazeRoom* absorbed = otherCell.room.Get();
   if (mine == absorbed) return;
   mine->Assimilate(*absorbed);
+  // Its doors are the merged room's now.
+  for (auto& d : absorbed->roomDoors) mine->roomDoors.push_back(d);
   std::erase_if(rooms, [absorbed](const engine::Ref<MazeRoom>& r) { return r.Get() == absorbed; });
   world().Destroy(*absorbed);
 }

@@ -14,6 +14,7 @@
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardService.hpp"
+#include "game/ui/UIText.hpp"
 
 namespace {
 
@@ -36,7 +37,10 @@ class TimerTest : public ::testing::Test {
     timerObject.SetActive(false);
     timer = &timerObject.AddComponent<Timer>();
     timer->timeText = *display;
-    timer->levelTimeText = *label;
+    auto& levelTime = label->sceneObject().AddComponent<UIText>();
+    levelTime.autoBlink = false;
+    levelTime.targetText = {*label};
+    timer->levelTimeText = levelTime;
     timer->backlight = timerObject.AddComponent<engine::Light>();
     timer->stopSFX.clip = {engine::AudioClip::Make("chime", 1.0f)};
     timer->stopSFX.volume = 0.7f;
