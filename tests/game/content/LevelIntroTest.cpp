@@ -12,6 +12,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/UIText.hpp"
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/effects/PlayerCamera.hpp"
@@ -92,7 +93,7 @@ TEST_F(LevelIntroTest, TheCameraWatchesTheMazeGrowFromAboveThenComesDownToThePla
   EXPECT_GT(CameraAt().Position().y, rest.y * 1.5f);
   EXPECT_FALSE(p.playerCamera->enabled());
   EXPECT_TRUE(intro->seedGroup->sceneObject().ActiveInHierarchy());
-  EXPECT_EQ(intro->seedText->text, "Maze seed  4242");
+  EXPECT_EQ(intro->seedLabel->targetText.at(0)->text, "Maze seed  4242");
   EXPECT_EQ(GameManager::instance->HUD->alpha, 0);
   EXPECT_GT(look.fogEnd, glm::length(CameraAt().Position()));
   EXPECT_FALSE(p.canControl);
