@@ -61,6 +61,7 @@ void LevelIntro::Start() {
   fogStart_ = look.fogStart;
   fogEnd_ = look.fogEnd;
   ambient_ = look.ambientLight;
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) farClip_ = cam->farClipPlane;
   CameraTransform(p).SetRotation(math::FromToRotation(math::kForward, -p.playerCamera->offsets));
   Place(0);
 }
@@ -112,6 +113,10 @@ void LevelIntro::Place(float descent) {
   look.fogStart = math::Lerp(height * 0.9f, fogStart_, descent);
   look.fogEnd = math::Lerp(height * 1.6f, fogEnd_, descent);
   look.ambientLight = engine::Color::Lerp(kOverviewAmbient, ambient_, descent);
+  // A tall, narrow window (a phone held upright) sees the maze from far.
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) {
+    cam->farClipPlane = std::max(farClip_, math::Lerp(height * 1.6f, farClip_, descent));
+  }
 }
 
 void LevelIntro::HandOver() {
@@ -120,6 +125,7 @@ void LevelIntro::HandOver() {
   look.fogStart = fogStart_;
   look.fogEnd = fogEnd_;
   look.ambientLight = ambient_;
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) cam->farClipPlane = farClip_;
   // It starts on the next frame where the camera already is: no jump.
   p.playerCamera->SetEnabled(true);
   if (p.playerCamera->HasStarted()) p.playerCamera->ResetCamera();

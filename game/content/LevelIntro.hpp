@@ -9,8 +9,8 @@
 // player's control (ReleaseEnemy). The intro moves the main camera itself
 // and hands it to the PlayerCamera, which it keeps disabled, exactly at the
 // place and turn the follow rests in, so the hand-over does not jump. The
-// look of the scene (fog, ambient light) opens up for the view from above
-// and closes back to the level's own on the way down.
+// look of the scene (fog, ambient light, the camera's reach) opens up for
+// the view from above and closes back to the level's own on the way down.
 //
 // Scaled time: a pause holds the intro where it is.
 #include "engine/core/Component.hpp"
@@ -63,6 +63,7 @@ class LevelIntro : public engine::Component {
   float fogEnd_ = 0;
   bool seedShown_ = false;
   engine::Color ambient_;
+  float farClip_ = 0;
 };
 
 // Adds the intro to a grown level: the seed's label on `canvas`, and the
