@@ -2,7 +2,10 @@
 
 #include "game/content/LevelReader.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -77,7 +80,16 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI", "Ambience"});
+                       "NoizeVizualisator", "RipperAI", "Ambience", "Locker"});
+  if (components.Has("Locker")) {
+    ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
+    r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
+    r.Float("openAngle", level.locker.openAngle, -180, 180);
+    r.Float("closeAngle", level.locker.closeAngle, -180, 180);
+    r.Float("hideDuration", level.locker.hideDuration, 0.001, 60);
+    r.Float("unhideDuration", level.locker.unhideDuration, 0.001, 60);
+    r.Float("hearDistance", level.locker.hearDistance, 0.001, 1000);
+  }
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -185,9 +197,54 @@ void ReadWallVariants(const ObjectReader& top, LevelData& level) {
   }
 }
 
+MazeDirection ReadSide(const ObjectReader& r, const std::string& place, const std::string& side) {
+  static const char* const sides[] = {"north", "east", "south", "west"};
+  for (int d = 0; d < MazeDirections::Count; ++d) {
+    if (side == sides[d]) return static_cast<MazeDirection>(d);
+  }
+  r.Fail(place, "expected one of north, east, south, west");
+}
+
+// Each locker stands in a cell with its back to a wall of that cell: the
+// maze's edge or a room without a door on that side.
+void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& file) {
+  const json& list = r.Get("lockers");
+  if (!list.is_array()) r.Fail("layout.lockers", "expected a list of lockers, each {\"cell\": [x, z], \"side\": ...}");
+  const auto width = static_cast<int32_t>(layout.rows[0].size());
+  const auto depth = static_cast<int32_t>(layout.rows.size());
+  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < width && c.z < depth; };
+  auto roomAt = [&](IntVector2 c) { return layout.roomOf[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)]; };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string place = "layout.lockers[" + std::to_string(i) + "]";
+    ObjectReader l(list[i], place, file);
+    l.OnlyKeys({"cell", "side"});
+    if (!l.Has("cell") || !l.Has("side")) l.Fail(place, "expected {\"cell\": [x, z], \"side\": ...}");
+    LevelLayout::LockerPlace locker;
+    locker.cell = ReadPair(l.Get("cell"), l.At("cell"), file, "the locker's cell");
+    if (!inside(locker.cell)) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is outside the maze");
+    std::string side;
+    l.String("side", side);
+    locker.side = ReadSide(l, l.At("side"), side);
+    const IntVector2 beyond = locker.cell + MazeDirections::ToIntVector2(locker.side);
+    bool wall = !inside(beyond) || roomAt(beyond) != roomAt(locker.cell);
+    for (const auto& d : layout.doors) {
+      if ((d.first == locker.cell && d.second == beyond) || (d.first == beyond && d.second == locker.cell)) wall = false;
+    }
+    if (!wall) l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is open, not a wall");
+    if (layout.exit && layout.exit->cell == locker.cell && layout.exit->side == locker.side) {
+      l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is the way out");
+    }
+    if (locker.cell == layout.start) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is the player's start");
+    for (const auto& other : layout.lockers) {
+      if (other.cell == locker.cell) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " already has a locker");
+    }
+    layout.lockers.push_back(locker);
+  }
+}
+
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
-  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit"});
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "lockers"});
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -342,21 +399,16 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
     LevelLayout::Exit exit;
     exit.cell = ReadPair(e.Get("cell"), "layout.exit.cell", level.file, "the exit cell");
     if (!inside(exit.cell)) e.Fail("layout.exit.cell", "cell " + CellText(exit.cell) + " is outside the maze");
-    static const char* const sides[] = {"north", "east", "south", "west"};
     std::string side;
     e.String("side", side);
-    int found = -1;
-    for (int d = 0; d < MazeDirections::Count; ++d) {
-      if (side == sides[d]) found = d;
-    }
-    if (found < 0) e.Fail("layout.exit.side", "expected one of north, east, south, west");
-    exit.side = static_cast<MazeDirection>(found);
+    exit.side = ReadSide(e, "layout.exit.side", side);
     if (inside(exit.cell + MazeDirections::ToIntVector2(exit.side))) {
       e.Fail("layout.exit", "the " + side + " side of cell " + CellText(exit.cell) +
                                 " is not on the edge of the maze");
     }
     layout.exit = exit;
   }
+  if (r.Has("lockers")) ReadLockers(r, layout, level.file);
   level.layout = std::move(layout);
 }
 
@@ -461,8 +513,16 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
 }
 
 LevelData ReadLevelFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) throw LevelFileError(path, "", "is a folder, not a level file");
+  if (status.type() == fs::file_type::not_found) {
+    const std::string where = fs::absolute(path, ec).lexically_normal().string();
+    throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + where + ")"));
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw LevelFileError(path, "", "cannot be read");
+  if (!in) throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   return ParseLevel(text.str(), path);

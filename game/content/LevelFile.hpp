@@ -13,7 +13,9 @@
 //       "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 1.5, "fadeOutDelay": 0},
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
 //       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
-//       "Ambience": {"volume": 0.1, "heartbeat": false}
+//       "Ambience": {"volume": 0.1, "heartbeat": false},
+//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
+//                  "hearDistance": 6.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -25,7 +27,8 @@
 //       "doors": [[[1, 1], [2, 1]], ...],   // pairs of neighbouring cells [x, z]
 //       "roomsToHide": ["C"],
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
-//       "exit": {"cell": [2, 0], "side": "east"}  // through the outer wall
+//       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
+//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
 //     }
 //   }
 //
@@ -125,6 +128,14 @@ struct RipperAIValues {
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
 };
 
+struct LockerValues {
+  float openAngle = 100;
+  float closeAngle = 0;
+  float hideDuration = 0.5f;
+  float unhideDuration = 0.1f;
+  float hearDistance = 6.5f;
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -150,6 +161,12 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
+  // A locker in a cell, its back to the wall on `side`, its door facing in.
+  struct LockerPlace {
+    IntVector2 cell{0, 0};
+    MazeDirection side = MazeDirection::North;
+  };
+  std::vector<LockerPlace> lockers;
 };
 
 struct LevelData {
@@ -165,6 +182,7 @@ struct LevelData {
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
   AmbienceValues ambience;
+  LockerValues locker;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

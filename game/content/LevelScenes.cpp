@@ -22,6 +22,7 @@
 #include "game/content/Layers.hpp"
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
+#include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
@@ -120,6 +121,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
 
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
+  BuildHidingView(w, canvasObject.transform());
   auto& hud = w.CreateObject("HUD", &canvasObject.transform());
   auto& hudRect = engine::RectTransform::Of(hud);
   hudRect.SetAnchors({0, 0}, {1, 1});
@@ -146,6 +148,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   fall.SetActive(false);
   gm.fallCamera = fall;
   RipperAI& enemy = BuildEnemy(w, level);
+  AddRoomDetector(w, enemy);
   gm.enemy = enemy.sceneObject();
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
   gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
@@ -168,8 +171,9 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // exist (with no floor it would fall, with no walls walk out; not
     // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
-    GameManager& gm = BuildLevel(w, generated, CellCentre(size, {size.x / 2, size.z / 2}) + kStandHeight);
-    gm.mazeTemplate = templates.maze;
+    const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
+    gm.mazeTemplate = FurnishedWhenGrown(templates.maze, generated.locker, start);
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
@@ -177,6 +181,7 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     const LevelLayout& layout = *laidOut.layout;
     GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
+    FurnishLaidOutMaze(maze, laidOut);
     if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
       // The timer's light glows over the way out.
