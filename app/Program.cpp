@@ -341,7 +341,7 @@ bool Session::State::Frame() {
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
-  if (!playback->Finished()) {
+  if (playback && !playback->Finished()) {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }
