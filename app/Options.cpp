@@ -46,13 +46,21 @@ const char* Usage() {
          "  --data-dir DIR         where stored settings are kept\n"
          "  --log-level LEVEL      debug, info, warning, error or none (default info)\n"
          "  --dump-maze FILE       write the finished maze as JSON\n"
+         "  --dump-state FILE      at the end of the run, write every object's active flags\n"
+         "                         and placement (to compare two runs with diff)\n"
          "  --screenshot FILE      write a PNG of a frame (no display needed)\n"
          "  --at-frame N           the frame of the screenshot (default: the last)\n"
          "  --mute                 no sound\n"
          "  --debug-draw           draw debug lines\n"
          "  --bot                  let the autoplay bot play (scripts/play adds it when headless)\n"
+         "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
+         "                         'FRAME pointer down X Y', ...), in a window or headless\n"
+         "  --record FILE          write the run's input events to FILE in the same form\n"
          "  --set-setting KEY=VAL  store a setting before the run (repeatable)\n"
-         "  --get-setting KEY      print a stored setting and exit (repeatable)\n";
+         "  --get-setting KEY      print a stored setting and exit (repeatable)\n"
+         "  --scores               print the ten best escape times and exit\n"
+         "  --report-score MS      report an escape time in milliseconds for the local\n"
+         "                         user, print it once kept, and exit (repeatable; scripts)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -95,8 +103,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty() || (error = "expects a folder", false); }},
       {"--dump-maze", [&](const std::string& v) { o.dumpMaze = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--dump-state", [&](const std::string& v) { o.dumpState = v; return !v.empty() || (error = "expects a file", false); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty() || (error = "expects a file", false); }},
       {"--level", [&](const std::string& v) { o.levelFile = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty() || (error = "expects a file", false); }},
       {"--set-setting",
        [&](const std::string& v) {
          auto eq = v.find('=');
@@ -107,11 +118,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
          o.setSettings.push_back(v);
          return true;
        }},
+      {"--report-score", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.reportScores.push_back(n); })},
       {"--get-setting", [&](const std::string& v) { o.getSettings.push_back(v); return !v.empty() || (error = "expects a key", false); }},
   };
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
-                                              {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot}};
+                                              {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
+                                              {"--scores", &o.scores}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;

@@ -20,14 +20,19 @@ struct Options {
   std::optional<int> scene;             // build index to start in
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string dumpMaze;                 // write the finished maze here
+  std::string dumpState;                // write the objects' state here at the end
   std::string screenshot;               // write a PNG of a frame here
   std::optional<int64_t> atFrame;       // the frame of the screenshot
   bool mute = false;
   bool debugDraw = false;
   bool bot = false;                     // the autoplay bot plays
   std::string levelFile;                // a level file instead of the built-in one
+  std::string inputFile;                // input events played from this file
+  std::string recordFile;               // the run's input events written here
   std::vector<std::string> setSettings; // KEY=VALUE, stored before the run
   std::vector<std::string> getSettings; // printed, then the program exits
+  bool scores = false;                  // print the leaderboard, then exit
+  std::vector<int64_t> reportScores;    // escape times to report, then exit
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

@@ -1,15 +1,18 @@
 #include "app/Program.hpp"
 
 #include "app/AutoplayBot.hpp"
+#include "app/ScriptedInput.hpp"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Random.hpp"
+#include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AudioDevice.hpp"
 #include "engine/platform/Platform.hpp"
@@ -22,6 +25,9 @@
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardIds.hpp"
+#include "game/services/LeaderboardTable.hpp"
 
 namespace app {
 namespace {
@@ -61,7 +67,14 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
 std::filesystem::path LevelsDir() {
   if (const char* env = std::getenv("MAZE_LEVELS_DIR"); env && *env) return env;
   std::error_code ec;
+#ifdef __EMSCRIPTEN__
+  // The browser build carries its levels in its preloaded files.
+  if (std::filesystem::is_directory("/levels", ec)) return "/levels";
+  ec = std::make_error_code(std::errc::not_supported);
+  std::filesystem::path exe;
+#else
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
   if (!ec) {
     for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
       if (std::filesystem::is_directory(dir / "levels")) return dir / "levels";
@@ -84,20 +97,73 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int Run(const Options& options) {
+// Everything a run holds, in the order it is built (and so torn down in the
+// reverse order: the audio and the window before the world, the world before
+// the stores).
+struct Session::State {
+  explicit State(const Options& o) : options(o) {}
+  ~State() {
+    // The world goes before the services it may still call.
+    audio.reset();
+    platform.reset();
+    world.reset();
+    if (scores) GamesService::Install(nullptr);
+    if (store) engine::Settings::Install(nullptr);
+  }
+
+  std::optional<int> Start();
+  bool Frame();
+  int Finish();
+  bool StartDrawing();
+
+  Options options;
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<ScoresStore> scores;
+  InputRecording recording;
+  std::unique_ptr<InputPlayback> playback;
+  std::unique_ptr<engine::World> world;
+  engine::PlatformOptions po;
+  std::unique_ptr<engine::Platform> platform;
+  std::unique_ptr<engine::AudioDevice> audio;
+  AutoplayBot* bot = nullptr;
+  bool offscreenShot = false;
+  bool dumped = true;
+  bool shot = true;
+  int64_t frames = -1;
+  int64_t shotFrame = -1;
+  int64_t frame = 0;
+  int exitCode = 0;
+};
+
+std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
 
   std::string dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options.dataDir;
   if (dataDir.empty()) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
-  engine::SettingsStore store(dataDir);
-  engine::Settings::Install(&store);
-  struct Uninstall {
-    ~Uninstall() { engine::Settings::Install(nullptr); }
-  } uninstall;
+  store = std::make_unique<engine::SettingsStore>(dataDir);
+  engine::Settings::Install(store.get());
 
-  for (const std::string& s : options.setSettings) StoreSetting(store, s);
+  for (const std::string& s : options.setSettings) StoreSetting(*store, s);
   if (!options.getSettings.empty()) {
-    for (const std::string& k : options.getSettings) PrintSetting(store, k);
+    for (const std::string& k : options.getSettings) PrintSetting(*store, k);
+    return 0;
+  }
+
+  scores = std::make_unique<ScoresStore>(dataDir);
+  GamesService::Install(scores.get());
+  if (!options.reportScores.empty()) {
+    for (int64_t ms : options.reportScores) {
+      bool kept = false;
+      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      if (!kept) return 1;
+      std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
+    }
+    return 0;
+  }
+  if (options.scores) {
+    std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
+                                        GamesService::LocalUserName())
+                     .ToText();
     return 0;
   }
 
@@ -116,6 +182,20 @@ int Run(const Options& options) {
     std::fprintf(stderr, "maze-escape: %s\n", e.what());
     return 2;
   }
+  // So is the input file, and the recording must have somewhere to go.
+  std::vector<engine::WindowEvent> script;
+  {
+    std::string error;
+    if (!options.inputFile.empty() && !LoadInputFile(options.inputFile, script, error)) {
+      std::fprintf(stderr, "maze-escape: %s\n", error.c_str());
+      return 2;
+    }
+    if (!options.recordFile.empty() && !recording.Open(options.recordFile)) {
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.recordFile.c_str());
+      return 2;
+    }
+  }
+  playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
   GameManager::mazeSeedOverride = options.mazeSeed;
@@ -124,33 +204,20 @@ int Run(const Options& options) {
 
   // Headless runs use a fixed frame time so that a run can be repeated.
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
-  engine::World world(engine::WorldOptions{frameTime});
-  auto& scenes = world.GetSystem<engine::SceneManager>();
+  world = std::make_unique<engine::World>(engine::WorldOptions{frameTime});
+  auto& scenes = world->GetSystem<engine::SceneManager>();
 
   // A window unless headless. A screenshot draws even then, offscreen; a
   // headless run has no use for the frames before it, so the drawing starts
   // one frame ahead of the picture.
-  engine::PlatformOptions po;
-  const bool offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
+  offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
   po.headless = options.headless || offscreenShot;
-  std::unique_ptr<engine::Platform> platform = std::make_unique<engine::Platform>(po);
-  auto startDrawing = [&]() -> bool {
-    engine::PlatformOptions draw = po;
-    draw.headless = false;
-    draw.offscreen = true;
-    platform.reset();
-    platform = std::make_unique<engine::Platform>(draw);
-    if (!platform->CanDraw()) {
-      std::fprintf(stderr, "maze-escape: cannot draw, so no screenshot can be taken\n");
-      return false;
-    }
-    world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
-    return true;
-  };
-  if (platform->CanDraw()) world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
-  engine::AudioDevice audio(options.mute || options.headless);
+  if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
+  platform = std::make_unique<engine::Platform>(po);
+  if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
   // In a window the frame time is measured, unless the command line fixes it.
-  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world.SetFixedFrameTime(0);
+  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
 
   int first = options.scene.value_or(engine::SceneManager::IsRegistered(0) ? 0 : 1);
   if (engine::SceneManager::IsRegistered(first)) {
@@ -160,43 +227,98 @@ int Run(const Options& options) {
     return 2;
   }
 
-  AutoplayBot* bot = nullptr;
   if (options.bot) {
-    bot = &world.GetSystem<AutoplayBot>();
+    bot = &world->GetSystem<AutoplayBot>();
     bot->Seed(static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
-  bool dumped = options.dumpMaze.empty();
-  int64_t frames = options.frames.value_or(-1);
-  int64_t shotFrame = options.atFrame.value_or(frames);
-  bool shot = options.screenshot.empty();
-  for (int64_t i = 1; frames < 0 || i <= frames; ++i) {
-    if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !startDrawing()) return 1;
-    if (!platform->PumpEvents(world)) break;
-    world.Step();
-    audio.Sync(world);
-    if (!dumped && Maze::instance && Maze::instance->isComplete) {
-      int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
-      if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
-        std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
-        return 1;
-      }
-      dumped = true;
-    }
-    if (!shot && (i == shotFrame || (shotFrame < 0 && world.QuitRequested()))) {
-      if (!world.GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
-        return 1;
-      }
-      shot = true;
-    }
-    platform->Present();
-    if (world.QuitRequested()) break;
+  dumped = options.dumpMaze.empty();
+  frames = options.frames.value_or(-1);
+  shotFrame = options.atFrame.value_or(frames);
+  shot = options.screenshot.empty();
+  return std::nullopt;
+}
+
+bool Session::State::StartDrawing() {
+  engine::PlatformOptions draw = po;
+  draw.headless = false;
+  draw.offscreen = true;
+  platform.reset();
+  platform = std::make_unique<engine::Platform>(draw);
+  if (!platform->CanDraw()) {
+    std::fprintf(stderr, "maze-escape: cannot draw, so no screenshot can be taken\n");
+    return false;
   }
+  world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  return true;
+}
+
+bool Session::State::Frame() {
+  const int64_t i = ++frame;
+  if (frames >= 0 && i > frames) return false;
+  if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !StartDrawing()) {
+    exitCode = 1;
+    return false;
+  }
+  playback->DeliverDue(*platform, *world);
+  if (!platform->PumpEvents(*world)) return false;
+  world->Step();
+  audio->Sync(*world);
+  // The enemy walks on the navigation mesh: a level without one is not
+  // played on.
+  if (Maze::instance && !Maze::instance->navigationError.empty()) {
+    std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
+                 Maze::instance->navigationError.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!dumped && Maze::instance && Maze::instance->isComplete) {
+    int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
+    if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
+      exitCode = 1;
+      return false;
+    }
+    dumped = true;
+  }
+  if (!shot && (i == shotFrame || (shotFrame < 0 && world->QuitRequested()))) {
+    if (!world->GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
+      exitCode = 1;
+      return false;
+    }
+    shot = true;
+  }
+  platform->Present();
+  return !world->QuitRequested();
+}
+
+int Session::State::Finish() {
+  if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
-  return dumped && shot ? 0 : 1;
+  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
+    return 1;
+  }
+  const bool recorded = recording.Close();
+  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
+  return dumped && shot && recorded ? 0 : 1;
+}
+
+Session::Session(const Options& options) : state_(std::make_unique<State>(options)) {}
+Session::~Session() = default;
+std::optional<int> Session::Start() { return state_->Start(); }
+bool Session::Frame() { return state_->Frame(); }
+int Session::Finish() { return state_->Finish(); }
+
+int Run(const Options& options) {
+  Session session(options);
+  if (auto early = session.Start()) return *early;
+  while (session.Frame()) {
+  }
+  return session.Finish();
 }
 
 }  // namespace app

@@ -1,9 +1,15 @@
 // Frames of a 20 x 20 maze drawn at 1280 x 720 through the offscreen GL
 // context: about 2500 box renderers (floors, walls, door frames, props), a
 // light on the player, seen from the player's camera and from high above
-// (everything in view), with and without post-processing.
+// (everything in view), with and without post-processing; and the level's
+// look (edge smoothing, lens, colour split, grading in one pass) running
+// and paused (grey, a pause panel of buttons over it), the paused picture
+// held or drawn anew each frame.
 //
 //   render_bench [--render_bench_screenshot=FILE]   also saves the player view
+//
+// For figures that compare, run them interleaved:
+//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +25,10 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PostProcessVolume.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace {
 
@@ -31,6 +41,7 @@ struct MazeScene {
   std::unique_ptr<World> world;
   Camera* camera = nullptr;
   PostProcessVolume* volume = nullptr;
+  SceneObject* pausePanel = nullptr;
   int renderers = 0;
 
   bool Build() {
@@ -106,7 +117,68 @@ struct MazeScene {
     volume->profile->colorGrading.saturation = -40;
     volume->profile->lensDistortion.intensity = 30;
     volume->profile->chromaticAberration.intensity = 0.3f;
+    BuildPausePanel();
     return true;
+  }
+
+  // A pause screen's worth of interface: a shade over the picture, a panel,
+  // a title and four buttons with labels.
+  void BuildPausePanel() {
+    auto& canvas = world->CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto element = [&](const char* name, Transform& parent, Vec2 min, Vec2 max, Color c) -> SceneObject& {
+      auto& o = world->CreateObject(name, &parent);
+      auto& r = RectTransform::Of(o);
+      r.SetAnchors(min, max);
+      r.SetSizeDelta({0, 0});
+      r.SetAnchoredPosition({0, 0});
+      o.AddComponent<Image>().color = c;
+      return o;
+    };
+    auto label = [&](const char* text, Transform& parent, int size) {
+      auto& o = world->CreateObject("Label", &parent);
+      auto& r = RectTransform::Of(o);
+      r.SetAnchors({0, 0}, {1, 1});
+      r.SetSizeDelta({0, 0});
+      auto& t = o.AddComponent<Text>();
+      t.text = text;
+      t.fontSize = size;
+      t.alignment = TextAnchor::MiddleCenter;
+    };
+    pausePanel = &element("Pause Screen", canvas.transform(), {0, 0}, {1, 1}, {0, 0, 0, 0.45f});
+    auto& panel = element("Panel", pausePanel->transform(), {0.35f, 0.15f}, {0.65f, 0.85f}, {0.08f, 0.07f, 0.07f, 0.92f});
+    auto& title = element("Title", panel.transform(), {0.1f, 0.8f}, {0.9f, 0.95f}, {0, 0, 0, 0});
+    label("Paused", title.transform(), 72);
+    const char* names[] = {"Resume", "Restart", "Main menu", "Quit"};
+    for (int i = 0; i < 4; ++i) {
+      const float top = 0.72f - 0.17f * static_cast<float>(i);
+      auto& b = element("Button", panel.transform(), {0.15f, top - 0.13f}, {0.85f, top}, {0.3f, 0.1f, 0.08f, 1});
+      label(names[i], b.transform(), 40);
+    }
+    pausePanel->SetActive(false);
+  }
+
+  // The level's picture: edges smoothed, a slight bend and colour split, a
+  // little drained; paused, grey with the panel over it.
+  void LevelLook(bool paused, bool hold) {
+    world->GetSystem<RenderSystem>().settings.antialiasing = true;
+    PostProcessProfile& p = *volume->profile;
+    p.colorGrading.saturation = paused ? -100 : -15;
+    p.lensDistortion.intensity = 18;
+    p.chromaticAberration.intensity = 0.25f;
+    volume->holdScene = paused && hold;
+    volume->SetEnabled(true);
+    pausePanel->SetActive(paused);
+  }
+
+  void PlainLook() {
+    world->GetSystem<RenderSystem>().settings.antialiasing = false;
+    PostProcessProfile& p = *volume->profile;
+    p.colorGrading.saturation = -40;
+    p.lensDistortion.intensity = 30;
+    p.chromaticAberration.intensity = 0.3f;
+    volume->holdScene = false;
+    pausePanel->SetActive(false);
   }
 
   void PlayerView() {
@@ -141,6 +213,8 @@ MazeScene& Scene() {
   return scene;
 }
 
+void Measure(benchmark::State& state, MazeScene& s);
+
 void Run(benchmark::State& state, bool overview, bool post) {
   MazeScene& s = Scene();
   if (!s.world) {
@@ -148,7 +222,31 @@ void Run(benchmark::State& state, bool overview, bool post) {
     return;
   }
   overview ? s.Overview() : s.PlayerView();
+  s.PlainLook();
   s.volume->SetEnabled(post);
+  Measure(state, s);
+}
+
+enum class Look { Smoothed, Level, Paused, PausedRedrawn };
+
+void RunLook(benchmark::State& state, Look look) {
+  MazeScene& s = Scene();
+  if (!s.world) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  s.PlayerView();
+  if (look == Look::Smoothed) {
+    s.PlainLook();
+    s.volume->SetEnabled(false);
+    s.world->GetSystem<RenderSystem>().settings.antialiasing = true;
+  } else {
+    s.LevelLook(look != Look::Level, look == Look::Paused);
+  }
+  Measure(state, s);
+}
+
+void Measure(benchmark::State& state, MazeScene& s) {
   for (int i = 0; i < 3; ++i) s.Frame();
   for (auto _ : state) s.Frame();
   const RenderStats& stats = s.world->GetSystem<RenderSystem>().LastStats();
@@ -156,15 +254,24 @@ void Run(benchmark::State& state, bool overview, bool post) {
   state.counters["renderers"] = s.renderers;
   state.counters["drawn"] = stats.renderersDrawn;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["held"] = stats.heldFrames;
 }
 
 void BM_MazePlayerView(benchmark::State& state) { Run(state, false, false); }
 void BM_MazePlayerViewPostEffects(benchmark::State& state) { Run(state, false, true); }
+void BM_MazePlayerViewSmoothed(benchmark::State& state) { RunLook(state, Look::Smoothed); }
+void BM_LevelLook(benchmark::State& state) { RunLook(state, Look::Level); }
+void BM_LevelLookPaused(benchmark::State& state) { RunLook(state, Look::Paused); }
+void BM_LevelLookPausedRedrawn(benchmark::State& state) { RunLook(state, Look::PausedRedrawn); }
 void BM_MazeOverview(benchmark::State& state) { Run(state, true, false); }
 void BM_MazeOverviewPostEffects(benchmark::State& state) { Run(state, true, true); }
 
 BENCHMARK(BM_MazePlayerView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazePlayerViewPostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MazePlayerViewSmoothed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelLook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelLookPaused)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelLookPausedRedrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazeOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazeOverviewPostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -180,12 +287,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   if (!shot.empty() && Scene().world) {
     Scene().PlayerView();
+    Scene().PlainLook();
     Scene().volume->SetEnabled(false);
     Scene().Frame();
     Scene().world->GetSystem<RenderSystem>().SaveScreenshot(shot);
     Scene().Overview();
     Scene().Frame();
     Scene().world->GetSystem<RenderSystem>().SaveScreenshot(shot + ".overview.png");
+    Scene().PlayerView();
+    Scene().LevelLook(false, true);
+    Scene().Frame();
+    Scene().world->GetSystem<RenderSystem>().SaveScreenshot(shot + ".level.png");
+    Scene().LevelLook(true, true);
+    for (int i = 0; i < 2; ++i) Scene().Frame();
+    Scene().world->GetSystem<RenderSystem>().SaveScreenshot(shot + ".paused.png");
   }
   benchmark::Shutdown();
   Scene().world.reset();

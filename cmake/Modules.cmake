@@ -38,7 +38,9 @@ function(maze_test_suites root)
   list(REMOVE_DUPLICATES dirs)
   foreach(dir ${dirs})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${root} ${dir})
-    if(rel STREQUAL "support")
+    # support/ is shared by every program; fuzz/ holds libFuzzer targets,
+    # built apart (tests/fuzz/CMakeLists.txt).
+    if(rel STREQUAL "support" OR rel MATCHES "^fuzz")
       continue()
     endif()
     string(REPLACE "/" "_" suffix ${rel})

@@ -7,7 +7,13 @@
 // in step 2 of the next frame), Update / LateUpdate / FixedUpdate, OnDisable,
 // OnDestroy. Components built by a scene builder or template are woken when
 // the build finishes, so their designer fields are set first.
+//
+// The frame loop keeps lists of the started, enabled and active components
+// whose class overrides Update, LateUpdate or FixedUpdate (AddComponent<T>
+// sees it from T), so a frame costs nothing for the others.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.hpp"
 #include "engine/routines/Routine.hpp"
@@ -67,12 +73,41 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyRequested_ = false;
   bool awaitingWake_ = false;
+  bool scheduled_ = false;  // in the world's update lists
+  // Which of Update, LateUpdate and FixedUpdate the class overrides; the
+  // frame loop calls only those. Set when the component is added.
+  uint8_t updateKinds_ = 0;
   // Slots in the world's lists, so destruction needs no search.
   std::ptrdiff_t registryIndex_ = -1;
   std::ptrdiff_t pendingIndex_ = -1;
+  uint64_t order_ = 0;  // creation order: the order of the update calls
   friend class SceneObject;
   friend class World;
 };
+
+namespace detail {
+
+enum UpdateKind : uint8_t { kFixedUpdateKind = 1, kUpdateKind = 2, kLateUpdateKind = 4 };
+
+// Whether T, or a class between it and Component, declares the callback.
+// `&T::Update` has the type of a member of the class that declares it;
+// when that is not Component (or the name cannot be taken: private,
+// overloaded), the component counts as having one.
+using Callback = void (Component::*)();
+template <class T>
+constexpr bool kHasFixedUpdate = !requires { requires std::is_same_v<decltype(&T::FixedUpdate), Callback>; };
+template <class T>
+constexpr bool kHasUpdate = !requires { requires std::is_same_v<decltype(&T::Update), Callback>; };
+template <class T>
+constexpr bool kHasLateUpdate = !requires { requires std::is_same_v<decltype(&T::LateUpdate), Callback>; };
+
+template <class T>
+constexpr uint8_t UpdateKindsOf() {
+  return static_cast<uint8_t>((kHasFixedUpdate<T> ? kFixedUpdateKind : 0) | (kHasUpdate<T> ? kUpdateKind : 0) |
+                              (kHasLateUpdate<T> ? kLateUpdateKind : 0));
+}
+
+}  // namespace detail
 
 }  // namespace engine
 

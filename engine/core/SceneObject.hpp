@@ -46,6 +46,7 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->updateKinds_ = detail::UpdateKindsOf<T>();
     Attach(std::move(c));
     return ref;
   }

@@ -113,6 +113,7 @@ void World::EndBuild() {
 }
 
 void World::Register(Component& c) {
+  c.order_ = nextOrder_++;
   c.registryIndex_ = static_cast<std::ptrdiff_t>(components_.size());
   components_.push_back(&c);
 }
@@ -136,6 +137,7 @@ void World::Deactivate(Component& c) {
 
 void World::CallEnable(Component& c) {
   c.enableCalled_ = true;
+  UpdateSchedule(c);
   if (!c.started_ && c.pendingIndex_ < 0) {
     c.pendingIndex_ = static_cast<std::ptrdiff_t>(pendingStart_.size());
     pendingStart_.push_back(&c);
@@ -145,6 +147,7 @@ void World::CallEnable(Component& c) {
 
 void World::CallDisable(Component& c) {
   c.enableCalled_ = false;
+  UpdateSchedule(c);
   Call(c, &Component::OnDisable, "OnDisable");
 }
 
@@ -180,7 +183,7 @@ void World::Step() {
   while (clock_.fixedTime + kStep <= clock_.gameTime + 1e-9) {
     clock_.fixedTime += kStep;
     clock_.inFixedStep = true;
-    RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+    RunUpdates(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
     ForEachSystem(&WorldSystem::PhysicsStep);
     clock_.inFixedStep = false;
   }
@@ -188,13 +191,13 @@ void World::Step() {
   // 4. input
   ForEachSystem(&WorldSystem::InputStep);
   // 5. updates
-  RunUpdates(&Component::Update, "Update");
+  RunUpdates(updates_, &Component::Update, "Update");
   // 6. routines
   routines_.ResumeDue();
   // 7. agents
   ForEachSystem(&WorldSystem::AgentsStep);
   // 8. late updates
-  RunUpdates(&Component::LateUpdate, "LateUpdate");
+  RunUpdates(lateUpdates_, &Component::LateUpdate, "LateUpdate");
   // 9. drawing
   ForEachSystem(&WorldSystem::Draw);
   // 10. end of frame
@@ -214,6 +217,7 @@ void World::RunStarts() {
     Component* c = pendingStart_[i];
     if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
+    UpdateSchedule(*c);
     Call(*c, &Component::Start, "Start");
   }
   // Destroyed ones were nulled; started ones leave; disabled ones wait.
@@ -235,13 +239,62 @@ void World::Unregister(Component& c) {
   if (c.pendingIndex_ >= 0) pendingStart_[static_cast<std::size_t>(c.pendingIndex_)] = nullptr;
   c.registryIndex_ = -1;
   c.pendingIndex_ = -1;
+  UpdateSchedule(c);
   needsCompact_ = true;
 }
 
-void World::RunUpdates(void (Component::*fn)(), const char* name) {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) Call(*c, fn, name);
+namespace {
+
+using detail::UpdateList;
+
+std::vector<UpdateList::Entry>::iterator FindEntry(std::vector<UpdateList::Entry>& entries, uint64_t order) {
+  return std::lower_bound(entries.begin(), entries.end(), order,
+                          [](const UpdateList::Entry& e, uint64_t o) { return e.order < o; });
+}
+
+}  // namespace
+
+void World::UpdateSchedule(Component& c) {
+  // Started and enabled in an active object is when the frame loop calls
+  // it; a component leaves when it is unregistered (destroyed) too.
+  const bool wanted = c.updateKinds_ != 0 && c.started_ && c.enableCalled_ && c.registryIndex_ >= 0;
+  if (wanted == c.scheduled_) return;
+  c.scheduled_ = wanted;
+  UpdateList* lists[] = {&fixedUpdates_, &updates_, &lateUpdates_};
+  const uint8_t kinds[] = {detail::kFixedUpdateKind, detail::kUpdateKind, detail::kLateUpdateKind};
+  for (int k = 0; k < 3; ++k) {
+    if (!(c.updateKinds_ & kinds[k])) continue;
+    UpdateList& list = *lists[k];
+    auto at = FindEntry(list.entries, c.order_);
+    const bool present = at != list.entries.end() && at->order == c.order_;
+    if (!wanted) {
+      if (present) {
+        at->component = nullptr;
+        list.holes = true;
+      }
+    } else if (present) {
+      at->component = &c;  // back in the slot it left
+    } else {
+      list.entries.insert(at, {c.order_, &c});
+      ++list.insertions;
+    }
+  }
+}
+
+void World::RunUpdates(UpdateList& list, void (Component::*fn)(), const char* name) {
+  auto& entries = list.entries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Component* c = entries[i].component;
+    if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    const uint64_t insertions = list.insertions;
+    const uint64_t order = entries[i].order;
+    Call(*c, fn, name);
+    // Components that joined before this one moved it along.
+    if (list.insertions != insertions) i = static_cast<std::size_t>(FindEntry(entries, order) - entries.begin());
+  }
+  if (list.holes) {
+    std::erase_if(entries, [](const UpdateList::Entry& e) { return e.component == nullptr; });
+    list.holes = false;
   }
 }
 
@@ -308,6 +361,7 @@ void World::DestroyObjectNow(SceneObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
     object.transform().parent_ = nullptr;
   }
+  objectsDied_ = true;
   for (SceneObject* o : subtree) {
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
@@ -319,6 +373,8 @@ void World::DestroyObjectNow(SceneObject& object) {
 void World::FreeDeadObjects() {
   // No callback runs any more for dead objects, so the order of freeing
   // within a subtree does not matter.
+  if (!objectsDied_) return;
+  objectsDied_ = false;
   for (auto& slot : objects_) {
     if (slot && !slot->IsAlive()) {
       slot->transform_.children_.clear();

@@ -32,6 +32,24 @@
 
 namespace engine {
 
+namespace detail {
+
+// The components to call for one of FixedUpdate, Update and LateUpdate:
+// those that have it, have started, and are enabled and active, in
+// creation order. Leaving empties the entry, so a pass over the list can go
+// on while callbacks enable and disable others.
+struct UpdateList {
+  struct Entry {
+    uint64_t order;
+    Component* component;  // null once it left
+  };
+  std::vector<Entry> entries;
+  uint64_t insertions = 0;  // entries moved: a pass finds its place again
+  bool holes = false;
+};
+
+}  // namespace detail
+
 struct WorldOptions {
   // Seconds of real time per frame; 0 measures the real clock.
   double fixedFrameTime = 0;
@@ -156,7 +174,9 @@ class World {
   void Call(Component& c, void (Component::*fn)(), const char* name);
 
   void RunStarts();
-  void RunUpdates(void (Component::*fn)(), const char* name);
+  // Joins or leaves the lists when started-and-enabled changes.
+  void UpdateSchedule(Component& c);
+  void RunUpdates(detail::UpdateList& list, void (Component::*fn)(), const char* name);
   void ProcessDestroys();
   void DestroyObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& c);
@@ -170,6 +190,8 @@ class World {
   std::vector<Component*> components_;   // creation order; null once destroyed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;  // made during a build
+  detail::UpdateList fixedUpdates_, updates_, lateUpdates_;
+  uint64_t nextOrder_ = 0;
   struct PendingDestroy {
     Object* target;
     std::shared_ptr<bool> alive;
@@ -179,6 +201,7 @@ class World {
   int buildDepth_ = 0;
   bool quitRequested_ = false;
   bool needsCompact_ = false;
+  bool objectsDied_ = false;  // dead objects wait to be freed
   std::chrono::steady_clock::time_point lastStep_{};
   bool measuredOnce_ = false;
   World* previous_ = nullptr;

@@ -129,14 +129,16 @@ bool Platform::PumpEvents(World& world) {
   InputSystem& input = world.GetSystem<InputSystem>();
   RenderSystem& render = world.GetSystem<RenderSystem>();
   if (window_) {
-    // Window points to drawable pixels, origin bottom-left, y up.
-    auto toPixels = [&](float x, float y) {
-      float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
-      float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-      return Vec2{x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    using Kind = WindowEvent::Kind;
+    auto pointer = [&](Kind kind, float x, float y) {
+      WindowEvent e;
+      e.kind = kind;
+      e.position = Vec2{x, y};
+      Deliver(e, world);
     };
-    auto fingerToPixels = [&](float x, float y) {
-      return Vec2{x * static_cast<float>(drawableWidth_), (1 - y) * static_cast<float>(drawableHeight_)};
+    // Fingers come in fractions of the window.
+    auto finger = [&](Kind kind, float x, float y) {
+      pointer(kind, x * static_cast<float>(windowWidth_), y * static_cast<float>(windowHeight_));
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -150,10 +152,10 @@ bool Platform::PumpEvents(World& world) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (e.key.repeat) break;
-          Key key = KeyFromSdl(e.key.keysym.sym);
-          bool down = e.type == SDL_KEYDOWN;
-          if (key == Key::F11 && down) SetFullscreen(!fullscreen_);
-          if (key != Key::Unknown) input.QueueKey(key, down);
+          WindowEvent k;
+          k.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+          k.key = KeyFromSdl(e.key.keysym.sym);
+          if (k.key != Key::Unknown) Deliver(k, world);
           break;
         }
         // Mouse events that SDL makes up from touches are skipped: the
@@ -161,35 +163,33 @@ bool Platform::PumpEvents(World& world) {
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && touchFinger_ < 0) {
             mouseDown_ = true;
-            input.QueuePointer({PointerEvent::Type::Press, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+            pointer(Kind::PointerDown, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
           }
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-            input.QueuePointer({PointerEvent::Type::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0});
+            pointer(Kind::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            input.QueuePointer({PointerEvent::Type::Release, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+            pointer(Kind::PointerUp, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
           }
           break;
         case SDL_FINGERDOWN:
           if (touchFinger_ < 0 && !mouseDown_) {
             touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
-            input.QueuePointer({PointerEvent::Type::Press, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
+            finger(Kind::PointerDown, e.tfinger.x, e.tfinger.y);
           }
           break;
         case SDL_FINGERMOTION:
-          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
-            input.QueuePointer({PointerEvent::Type::Move, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
-          }
+          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) finger(Kind::PointerMove, e.tfinger.x, e.tfinger.y);
           break;
         case SDL_FINGERUP:
           if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
             touchFinger_ = -1;
-            input.QueuePointer({PointerEvent::Type::Release, fingerToPixels(e.tfinger.x, e.tfinger.y), 0});
+            finger(Kind::PointerUp, e.tfinger.x, e.tfinger.y);
           }
           break;
         default: break;
@@ -199,6 +199,26 @@ bool Platform::PumpEvents(World& world) {
   input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
   render.SetScreenSize(drawableWidth_, drawableHeight_);
   return !quit_ && !world.QuitRequested();
+}
+
+void Platform::Deliver(WindowEvent event, World& world) {
+  event.frame = world.clock().frameCount + 1;
+  if (options_.eventObserver) options_.eventObserver(event);
+  InputSystem& input = world.GetSystem<InputSystem>();
+  using Kind = WindowEvent::Kind;
+  if (event.IsKey()) {
+    const bool down = event.kind == Kind::KeyDown;
+    if (event.key == Key::F11 && down) SetFullscreen(!fullscreen_);
+    input.QueueKey(event.key, down);
+    return;
+  }
+  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  const Vec2 pixels{event.position.x * sx, static_cast<float>(drawableHeight_) - event.position.y * sy};
+  const auto type = event.kind == Kind::PointerDown ? PointerEvent::Type::Press
+                    : event.kind == Kind::PointerMove ? PointerEvent::Type::Move
+                                                      : PointerEvent::Type::Release;
+  input.QueuePointer({type, pixels, 0});
 }
 
 void Platform::Present() {

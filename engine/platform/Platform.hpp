@@ -11,9 +11,11 @@
 // to go on and Present does nothing, so the world runs as fast as it steps.
 // Offscreen mode makes a GL context with no display (SDL's offscreen video
 // driver) for screenshots on machines without one.
+#include <functional>
 #include <string>
 
 #include "engine/math/Math.hpp"
+#include "engine/platform/InputScript.hpp"
 
 struct SDL_Window;
 
@@ -33,6 +35,9 @@ struct PlatformOptions {
   // capped at maxFps instead.
   bool vsync = true;
   int maxFps = 60;
+  // Sees every event delivered (see Deliver), stamped with the frame that
+  // applies it: a recording.
+  std::function<void(const WindowEvent&)> eventObserver;
 };
 
 class Platform {
@@ -47,11 +52,17 @@ class Platform {
   bool CanDraw() const { return context_ != nullptr; }
 
   // Reads the window's events into the world's input system (keys, mouse as
-  // pointer 0, the first finger of a touch screen as pointer 0; positions in
-  // pixels from the bottom-left corner), tells the world's input and render
-  // systems the drawable size, and handles F11 (fullscreen). False once the
-  // window was closed or the world asked to quit.
+  // pointer 0, the first finger of a touch screen as pointer 0), through
+  // Deliver, tells the world's input and render systems the drawable size.
+  // False once the window was closed or the world asked to quit.
   bool PumpEvents(World& world);
+
+  // The one way an event reaches the game, from the window or from a file:
+  // shown to the observer, F11 switches fullscreen, and the event is queued
+  // for the next frame's input step with its position turned from window
+  // pixels (top-left origin) into drawable pixels (bottom-left origin, y up).
+  // Headless, the window is the requested size (1280 x 720 by default).
+  void Deliver(WindowEvent event, World& world);
 
   // Shows the frame just drawn and keeps the frame rate: vsync, or a sleep
   // up to the next 1/maxFps tick. Read a screenshot of the frame before this

@@ -41,6 +41,13 @@ class PostProcessVolume : public Component {
   // Shared so that several volumes (or scenes) may use one profile.
   std::shared_ptr<PostProcessProfile> profile = std::make_shared<PostProcessProfile>();
 
+  // For a picture that stands still (a paused game): while set the scene
+  // is not drawn again; the last scene image is post-processed anew only
+  // when the settings change, and shown under the overlays. The first frame
+  // without a scene image to hold draws one. Camera image effects turn the
+  // hold off.
+  bool holdScene = false;
+
   // The volume in use in the current world, or null.
   static PostProcessVolume* Active();
 };

@@ -1,6 +1,6 @@
 #include "engine/render/RenderSystem.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -127,15 +127,17 @@ struct RenderBackend {
   uint64_t generation = 0;
   std::map<std::string, std::unique_ptr<GlProgram>> scenePrograms;  // by variant
   GlProgram lines;
-  std::array<std::unique_ptr<BlitShader>, 8> post;  // by the effects switched on
+  std::array<std::unique_ptr<BlitShader>, 16> post;  // by the effects switched on
 
-  BlitShader& PostShader(bool grade, bool distort, bool split) {
-    auto& slot = post[(grade ? 1 : 0) + (distort ? 2 : 0) + (split ? 4 : 0)];
+  // Bits: 1 grade, 2 distort, 4 split, 8 smooth.
+  BlitShader& PostShader(int variant) {
+    auto& slot = post[static_cast<std::size_t>(variant)];
     if (!slot) {
       std::string defines;
-      if (grade) defines += "#define GRADE 1\n";
-      if (distort) defines += "#define DISTORT 1\n";
-      if (split) defines += "#define SPLIT 1\n";
+      if (variant & 1) defines += "#define GRADE 1\n";
+      if (variant & 2) defines += "#define DISTORT 1\n";
+      if (variant & 4) defines += "#define SPLIT 1\n";
+      if (variant & 8) defines += "#define SMOOTH 1\n";
       slot = std::make_unique<BlitShader>(defines + shaders::kPostBody);
     }
     return *slot;
@@ -148,6 +150,17 @@ struct RenderBackend {
   unsigned lineVao = 0, lineBuffer = 0;
   Mesh ribbon;  // line renderers' strips, rebuilt per line
   RenderTexture frame{1, 1};
+  // `frame` holds the scene as `sceneCamera` drew it (the pointer is only
+  // compared: a held picture must be of the camera that draws now).
+  bool sceneInFrame = false;
+  const Camera* sceneCamera = nullptr;
+  // The post-processed picture kept while the scene is held.
+  RenderTexture held{1, 1};
+  bool heldValid = false;
+  int heldVariant = 0;
+  Vec4 heldPost{0};
+  // A copy of the finished frame for ReadPixels after Present.
+  RenderTexture kept{1, 1};
   bool ok = false;
 
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
@@ -365,31 +378,48 @@ void RenderSystem::Draw() {
   Camera* camera = DrawingCamera();
   PostProcessVolume* volume = camera ? PostProcessVolume::Active() : nullptr;
   bool sat = false, lens = false, chroma = false;
+  Vec4 postValues{1, 0, 0, 1};
   if (volume) {
     const PostProcessProfile& p = *volume->profile;
     sat = p.colorGrading.enabled && p.colorGrading.saturation != 0;
     lens = p.lensDistortion.enabled && (p.lensDistortion.intensity != 0 || p.lensDistortion.scale != 1);
     chroma = p.chromaticAberration.enabled && p.chromaticAberration.intensity > 0;
+    postValues = {std::max(0.0f, 1 + std::clamp(p.colorGrading.saturation, -100.0f, 100.0f) / 100),
+                  std::clamp(p.lensDistortion.intensity, -100.0f, 100.0f) / 100 * 0.5f,
+                  std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), p.lensDistortion.scale};
   }
+  const bool smooth = camera && settings.antialiasing;
   std::vector<ImageEffect*> effects;
   if (camera) {
     for (ImageEffect* e : camera->sceneObject().GetComponents<ImageEffect>()) {
       if (e->IsActiveAndEnabled()) effects.push_back(e);
     }
   }
-  const bool post = sat || lens || chroma;
+  const bool post = sat || lens || chroma || smooth;
+  const int variant = (sat ? 1 : 0) + (lens ? 2 : 0) + (chroma ? 4 : 0) + (smooth ? 8 : 0);
 
   // Without passes over the finished image the scene goes straight to the
   // window: a full-screen copy costs as much as a quarter of the frame on a
   // software rasteriser.
   RenderTexture* sceneTarget = nullptr;
   if (post || !effects.empty()) {
+    if (be.frame.width() != width_ || be.frame.height() != height_) be.sceneInFrame = false;
     be.frame.Resize(width_, height_);
     sceneTarget = &be.frame;
   }
-  if (camera) {
+  // A held picture reuses the last scene image, and the last post-processed
+  // one while the settings stay the same.
+  const bool hold = volume && volume->holdScene && effects.empty() && post && be.sceneInFrame &&
+                    be.sceneCamera == camera;
+  if (!hold) be.heldValid = false;
+  if (hold) {
+    ++stats_.heldFrames;
+  } else if (camera) {
     DrawScene(*camera, sceneTarget);
+    be.sceneInFrame = sceneTarget != nullptr;
+    be.sceneCamera = camera;
   } else {
+    be.sceneInFrame = false;
     BindTarget(nullptr);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -398,23 +428,37 @@ void RenderSystem::Draw() {
   if (sceneTarget) {
     RenderTexture* current = &be.frame;
     if (post) {
-      const PostProcessProfile& p = *volume->profile;
-      BlitShader& shader = be.PostShader(sat, lens, chroma);
-      shader.SetVector("uPost", {std::max(0.0f, 1 + std::clamp(p.colorGrading.saturation, -100.0f, 100.0f) / 100),
-                                 std::clamp(p.lensDistortion.intensity, -100.0f, 100.0f) / 100 * 0.5f,
-                                 std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), p.lensDistortion.scale});
-      // Pixels only move when the lens bends them; otherwise no smoothing
-      // is needed, and none is much cheaper for a software rasteriser.
-      current->filterMode = lens || chroma ? FilterMode::Bilinear : FilterMode::Point;
-      if (effects.empty()) {
+      BlitShader& shader = be.PostShader(variant);
+      shader.SetVector("uPost", postValues);
+      // Pixels only move when the lens bends them or the smoothing blends
+      // between them; otherwise none is needed, and none is much cheaper
+      // for a software rasteriser.
+      current->filterMode = lens || chroma || smooth ? FilterMode::Bilinear : FilterMode::Point;
+      if (volume && volume->holdScene && effects.empty()) {
+        // Kept for the frames that follow: a copy costs less than the pass.
+        const bool same = be.heldValid && be.heldVariant == variant && be.heldPost == postValues &&
+                          be.held.width() == width_ && be.held.height() == height_;
+        if (!same) {
+          be.held.Resize(width_, height_);
+          Graphics::Blit(*current, be.held, shader);
+          be.heldValid = true;
+          be.heldVariant = variant;
+          be.heldPost = postValues;
+          ++stats_.drawCalls;
+        }
+        be.held.filterMode = FilterMode::Point;
+        CopyToScreen(be.held);
+        current = nullptr;
+      } else if (effects.empty()) {
         Graphics::BlitToScreen(*current, width_, height_, shader);
         current = nullptr;
+        ++stats_.drawCalls;
       } else {
         RenderTexture* out = RenderTexture::GetTemporary(width_, height_);
         Graphics::Blit(*current, *out, shader);
         current = out;
+        ++stats_.drawCalls;
       }
-      ++stats_.drawCalls;
     }
     // Image effects of the camera's object, each reading the last result.
     for (ImageEffect* effect : effects) {
@@ -458,10 +502,11 @@ void RenderSystem::Draw() {
   frameWidth_ = width_;
   frameHeight_ = height_;
   if (keepFrameImage) {
-    be.frame.Resize(width_, height_);
-    if (be.frame.Framebuffer()) {
+    // Not into `frame`, which may hold the scene for a held picture.
+    be.kept.Resize(width_, height_);
+    if (be.kept.Framebuffer()) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, be.frame.Framebuffer());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, be.kept.Framebuffer());
       glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
       frameInImage_ = true;
@@ -803,9 +848,9 @@ bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
     return false;
   }
   if (frameInImage_) {
-    rgba = backend_->frame.ReadPixels();
-    width = backend_->frame.width();
-    height = backend_->frame.height();
+    rgba = backend_->kept.ReadPixels();
+    width = backend_->kept.width();
+    height = backend_->kept.height();
     return !rgba.empty();
   }
   if (!backBufferHoldsFrame_) {

@@ -6,7 +6,9 @@
 //      lights, darkened by fog with distance; no camera draws black;
 //   2. debug lines, when switched on;
 //   3. post-processing of the active volume (saturation, lens distortion,
-//      chromatic aberration), then the camera's image effects in order;
+//      chromatic aberration) and the edge smoothing of the settings, in one
+//      pass, then the camera's image effects in order; a volume that holds
+//      the scene skips step 1 and reuses the last scene image;
 //   4. the overlays (the interface canvas) over the finished picture;
 //   5. the picture ends in the window's back buffer, shown by the platform.
 // Without post-processing or image effects the scene is drawn straight into
@@ -40,6 +42,9 @@ struct RenderSettings {
   // Linear fog by distance from the camera: none before start, all at end.
   float fogStart = 7.0f;
   float fogEnd = 18.0f;
+  // Smooths jagged edges in one pass over the finished image (the scene is
+  // then drawn into an image first).
+  bool antialiasing = false;
 };
 
 struct RenderStats {
@@ -47,6 +52,8 @@ struct RenderStats {
   int renderersCulled = 0;
   int drawCalls = 0;
   int lights = 0;
+  // 1 when the frame showed a held scene image instead of drawing the scene.
+  int heldFrames = 0;
 };
 
 class RenderSystem : public WorldSystem {

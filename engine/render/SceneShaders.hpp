@@ -102,11 +102,20 @@ vec3 DirectionalLight(int i, vec3 n) {
 // Point and spot lights fade as (1 - (d / range)^2)^2: bright near, nothing
 // at the range. The light direction is never built: n . L is n . d over |d|, one
 // multiply instead of three.
+//
+// Nothing casts shadows, so a light lights the floor beyond a wall; the
+// wall's face turned away would stay black beside it, a dark seam. Faces
+// turned away take half, as the light thrown back off that floor would.
+float Facing(vec3 n, vec3 d) {
+  float f = dot(n, d);
+  return max(f, -0.5 * f);
+}
+
 vec3 PointLight(int i, vec3 n) {
   vec3 d = uLightPosition[i].xyz - vWorld;
   float dd = dot(d, d);
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
-  return uLightColor[i].rgb * (a * a * max(dot(n, d), 0.0) * inversesqrt(max(dd, 1e-8)));
+  return uLightColor[i].rgb * (a * a * Facing(n, d) * inversesqrt(max(dd, 1e-8)));
 }
 
 vec3 SpotLight(int i, vec3 n) {
@@ -115,7 +124,7 @@ vec3 SpotLight(int i, vec3 n) {
   float inv = inversesqrt(max(dd, 1e-8));
   float a = clamp(1.0 - dd * uLightPosition[i].w, 0.0, 1.0);
   float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, -dot(d, uLightDirection[i].xyz) * inv);
-  return uLightColor[i].rgb * (a * a * cone * max(dot(n, d), 0.0) * inv);
+  return uLightColor[i].rgb * (a * a * cone * Facing(n, d) * inv);
 }
 
 void main() {
@@ -168,11 +177,45 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Lens distortion moves the sampling point, chromatic aberration splits the
-// colours along the way out from the middle, then the saturation is graded.
-// Built with GRADE, DISTORT and SPLIT defined for the effects switched on.
+// One full-screen pass for every effect on the finished image, since each
+// pass over the screen costs a software rasteriser several milliseconds.
+// Lens distortion moves the sampling point, the edge smoothing blends
+// across edges found by their brightness, chromatic aberration splits red
+// and blue along the way out from the middle, then the saturation is
+// graded. Built with GRADE, DISTORT, SPLIT and SMOOTH defined for the
+// effects switched on.
+//
+// The smoothing finds an edge from the brightness of the four neighbours
+// (plain texel reads, cheaper than filtered ones), then blends two filtered
+// samples taken along the edge, up to eight pixels out where the edge is
+// long and shallow; a blend that leaves the neighbours' range (a thin line,
+// a corner) is dropped. Faint edges below a threshold stay as they are.
 inline const char* const kPostBody = R"(
 uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+#ifdef SMOOTH
+vec3 Texel(ivec2 p) { return texelFetch(uSource, clamp(p, ivec2(0), ivec2(uSourceSize) - 1), 0).rgb; }
+vec3 Smooth(vec2 uv, vec3 m) {
+  ivec2 p = ivec2(uv * uSourceSize);
+  float n = Luma(Texel(p + ivec2(0, 1)));
+  float s = Luma(Texel(p - ivec2(0, 1)));
+  float e = Luma(Texel(p + ivec2(1, 0)));
+  float w = Luma(Texel(p - ivec2(1, 0)));
+  float lm = Luma(m);
+  float lo = min(lm, min(min(n, s), min(e, w)));
+  float hi = max(lm, max(max(n, s), max(e, w)));
+  // Dark edges count too: the night is mostly dark.
+  if (hi - lo < max(0.02, hi * 0.125)) return m;
+  // Along the edge: across the brightness gradient.
+  vec2 dir = vec2(n - s, w - e);
+  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) / uSourceSize;
+  vec3 a = 0.5 * (texture(uSource, uv - dir * (1.0 / 6.0)).rgb + texture(uSource, uv + dir * (1.0 / 6.0)).rgb);
+  float la = Luma(a);
+  return (la < lo || la > hi) ? m : a;
+}
+#endif
 vec4 effect(vec2 uv) {
   vec2 src = uv;
 #ifdef DISTORT
@@ -184,12 +227,18 @@ vec4 effect(vec2 uv) {
   float norm = k > 0.0 ? 1.0 + k : 1.0;
   src = 0.5 + d * (1.0 + k * dot(a, a)) / (norm * max(uPost.w, 0.01));
 #endif
+  vec3 m = texture(uSource, src).rgb;
+#ifdef SMOOTH
+  vec3 c = Smooth(src, m);
+#else
+  vec3 c = m;
+#endif
 #ifdef SPLIT
+  // The split is added as a difference, so smoothed edges stay smooth.
   vec2 outward = src - 0.5;
   vec2 shift = outward * (uPost.z * 0.12 * length(outward));
-  vec3 c = vec3(texture(uSource, src - shift).r, texture(uSource, src).g, texture(uSource, src + shift).b);
-#else
-  vec3 c = texture(uSource, src).rgb;
+  c.r += texture(uSource, src - shift).r - m.r;
+  c.b += texture(uSource, src + shift).b - m.b;
 #endif
 #ifdef GRADE
   float l = dot(c, vec3(0.2126, 0.7152, 0.0722));

@@ -1,4 +1,5 @@
 #include "engine/storage/SettingsStore.hpp"
+#include "engine/storage/StoreFile.hpp"
 
 #include <sqlite3.h>
 
@@ -129,8 +130,10 @@ bool LooksLikeDatabase(const std::string& path, std::string& why) {
 // rename() that refuses to replace: two damaged stores moved within the same
 // second must both survive.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // File systems without RENAME_NOREPLACE: check, then rename.
   if (Exists(to)) return EEXIST;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -568,3 +571,19 @@ void SettingsStore::DeleteAll() {
 }
 
 }  // namespace engine
+
+namespace engine::storefile {
+
+bool PrepareFolder(const std::string& dir, std::string& why) {
+  return MakeFolders(dir, why) && FolderWritable(dir, why);
+}
+
+bool LooksLikeDatabase(const std::string& path, std::string& why) {
+  return engine::LooksLikeDatabase(path, why);
+}
+
+std::string MoveAside(const std::string& path, std::string& why) { return engine::MoveAside(path, why); }
+
+bool IsDamage(int sqliteResultCode) { return engine::IsDamage(sqliteResultCode); }
+
+}  // namespace engine::storefile

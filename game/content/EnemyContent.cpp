@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/MeshPart.hpp"
@@ -78,20 +79,22 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
 
   using engine::PrimitiveType;
   auto& visual = w.CreateObject("Visual", &root.transform());
-  // Capsule mesh: height 2, radius 0.5. A thin body with broad shoulders.
-  Part(w, "Body", visual.transform(), PrimitiveType::Capsule, {0, 0.45f, 0}, {0.24f, 0.36f, 0.18f}, rags);
-  Part(w, "Shoulders", visual.transform(), PrimitiveType::Box, {0, 0.72f, 0}, {0.36f, 0.07f, 0.14f}, skin);
+  // Every part stays within the navigation's agent radius of the centre,
+  // which is as near as the mesh lets the figure come to a wall: nothing
+  // of it passes through one.
+  // Capsule mesh: height 2, radius 0.5. A thin body under bony shoulders.
+  Part(w, "Body", visual.transform(), PrimitiveType::Capsule, {0, 0.45f, 0}, {0.2f, 0.36f, 0.16f}, rags);
+  Part(w, "Shoulders", visual.transform(), PrimitiveType::Box, {0, 0.72f, 0.01f}, {0.23f, 0.07f, 0.13f}, skin);
   // Hunched forward over the shoulders.
-  Part(w, "Head", visual.transform(), PrimitiveType::Sphere, {0, kEyeHeight, 0.04f}, {0.16f, 0.18f, 0.17f},
+  Part(w, "Head", visual.transform(), PrimitiveType::Sphere, {0, kEyeHeight, 0.04f}, {0.15f, 0.17f, 0.16f},
        skin);
-  // Arms as long as the legs, a little spread: from above they make the
-  // figure wider than any person.
+  // Arms as long as the legs, hanging close with the claws turned
+  // forward.
   for (float side : {-1.0f, 1.0f}) {
-    auto& arm = Part(w, side < 0 ? "Left Arm" : "Right Arm", visual.transform(), PrimitiveType::Box,
-                     {side * 0.2f, 0.42f, 0.03f}, {0.045f, 0.62f, 0.05f}, skin);
-    arm.transform().SetLocalRotation(engine::math::AngleAxis(side * 8.0f, engine::math::kForward));
+    Part(w, side < 0 ? "Left Arm" : "Right Arm", visual.transform(), PrimitiveType::Box,
+         {side * 0.1f, 0.42f, 0.02f}, {0.04f, 0.62f, 0.045f}, skin);
     Part(w, side < 0 ? "Left Claw" : "Right Claw", visual.transform(), PrimitiveType::Box,
-         {side * 0.245f, 0.1f, 0.07f}, {0.05f, 0.08f, 0.12f}, skin);
+         {side * 0.095f, 0.1f, 0.04f}, {0.045f, 0.07f, 0.07f}, skin);
   }
   // In front of the face, outside the capsule, so the line of sight starts
   // clear of the enemy's own collider.
@@ -100,6 +103,15 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   for (float side : {-1.0f, 1.0f}) {
     Part(w, "Eye", eyes.transform(), PrimitiveType::Sphere, {side * 0.035f, 0.01f, -0.04f}, Vec3(0.03f), glow);
   }
+  // The eyes' glow on the floor before the figure: at the lantern's edge
+  // the black shape stands out against a faint red pool.
+  auto& glowLight = w.CreateObject("Eye Glow", &eyes.transform());
+  glowLight.transform().SetLocalPosition({0, -0.3f, 0.12f});
+  auto& pool = glowLight.AddComponent<engine::Light>();
+  pool.type = engine::LightType::Point;
+  pool.color = engine::Color(1.0f, 0.12f, 0.05f);
+  pool.intensity = 1.3f;
+  pool.range = 1.3f;
 
   auto& laugh = w.CreateObject("Laugh Source", &root.transform());
   laugh.transform().SetLocalPosition({0, kEyeHeight, 0});

@@ -4,10 +4,11 @@
 //   Enemy             RipperAI, NavMeshAgent, Animator, capsule collider;
 //   │                 tag "Enemy", layer Enemy; the feet at the origin
 //   ├─ Visual         a tall, thin, black figure: body, hunched head and
-//   │                 long arms hanging to the knees, wide enough to read
-//   │                 as a person from the camera above
+//   │                 long arms hanging to the knees, all within the
+//   │                 agent's radius so that no part enters a wall
 //   │  └─ Eyes        two faint red points; the transform is the origin and
 //   │                 forward axis of the line of sight
+//   │     └─ Eye Glow a small red light on the floor before the figure
 //   ├─ Laugh Source   the laughs
 //   └─ Music Source   the chase music
 //

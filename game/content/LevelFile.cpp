@@ -1,5 +1,7 @@
 #include "game/content/LevelFile.hpp"
 
+#include "game/content/LevelReader.hpp"
+
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -13,72 +15,13 @@ using nlohmann::json;
 
 namespace {
 
-// Reads one JSON object strictly: every key must be known, every value of
-// its kind. Places are written as in the file: components.Maze.size.
-class ObjectReader {
- public:
-  ObjectReader(const json& j, std::string place, const std::string& file) : j_(j), place_(std::move(place)), file_(file) {
-    if (!j_.is_object()) Fail(place_, "expected an object");
-  }
+// The readers below predate LevelReader and keep their names.
+using ObjectReader = LevelReader;
 
-  [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
-    throw LevelFileError(file_, place, reason);
-  }
-  const std::string& File() const { return file_; }
-  std::string At(const std::string& key) const { return place_.empty() ? key : place_ + "." + key; }
-  bool Has(const std::string& key) const { return j_.contains(key); }
-  const json& Get(const std::string& key) const { return j_.at(key); }
-
-  // Keys not in `known` are refused.
-  void OnlyKeys(std::initializer_list<const char*> known) const {
-    std::set<std::string> allowed(known.begin(), known.end());
-    for (auto it = j_.begin(); it != j_.end(); ++it) {
-      if (!allowed.count(it.key())) Fail(At(it.key()), "unknown key");
-    }
-  }
-
-  void Bool(const std::string& key, bool& out) const {
-    if (!Has(key)) return;
-    if (!Get(key).is_boolean()) Fail(At(key), "expected true or false");
-    out = Get(key).get<bool>();
-  }
-  void Int(const std::string& key, int32_t& out, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) const {
-    if (!Has(key)) return;
-    const json& v = Get(key);
-    if (!v.is_number_integer()) Fail(At(key), "expected a whole number");
-    int64_t n = v.get<int64_t>();
-    if (n < lo || n > hi) Fail(At(key), "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    out = static_cast<int32_t>(n);
-  }
-  void Float(const std::string& key, float& out, double lo, double hi) const {
-    if (!Has(key)) return;
-    const json& v = Get(key);
-    if (!v.is_number()) Fail(At(key), "expected a number");
-    double d = v.get<double>();
-    if (d < lo || d > hi) {
-      std::ostringstream s;
-      s << "expected a number from " << lo << " to " << hi;
-      Fail(At(key), s.str());
-    }
-    out = static_cast<float>(d);
-  }
-  void String(const std::string& key, std::string& out) const {
-    if (!Has(key)) return;
-    if (!Get(key).is_string()) Fail(At(key), "expected a text");
-    out = Get(key).get<std::string>();
-  }
-
- private:
-  const json& j_;
-  std::string place_;
-  const std::string& file_;
-};
-
+// A cell of a maze: whole numbers the grid can hold, never wrapped. Whether
+// the cell is inside this maze is for the caller to say.
 IntVector2 ReadPair(const json& v, const std::string& place, const std::string& file, const char* what) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
-    throw LevelFileError(file, place, std::string("expected ") + what + " as [x, z]");
-  }
-  return IntVector2(v[0].get<int32_t>(), v[1].get<int32_t>());
+  return ReadLevelPair(v, place, file, what, 0, kMaxMazeSide - 1);
 }
 
 engine::Color ReadColor(const json& v, const std::string& place, const std::string& file) {
@@ -93,18 +36,7 @@ std::string CellText(IntVector2 c) { return "[" + std::to_string(c.x) + ", " + s
 
 // A range as [min, max] with lo <= min <= max <= hi.
 void ReadRange(const ObjectReader& r, const std::string& key, engine::Vec2& out, double lo, double hi) {
-  if (!r.Has(key)) return;
-  const json& v = r.Get(key);
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-    r.Fail(r.At(key), "expected a range as [min, max]");
-  }
-  const double a = v[0].get<double>(), b = v[1].get<double>();
-  if (a < lo || b > hi || a > b) {
-    std::ostringstream s;
-    s << "expected " << lo << " <= min <= max <= " << hi;
-    r.Fail(r.At(key), s.str());
-  }
-  out = {static_cast<float>(a), static_cast<float>(b)};
+  r.Range(key, out, lo, hi);
 }
 
 void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
@@ -145,7 +77,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI", "Locker"});
+                       "NoizeVizualisator", "RipperAI", "Ambience", "Locker"});
   if (components.Has("Locker")) {
     ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
     r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
@@ -165,14 +97,10 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   }
   if (components.Has("Maze")) {
     ObjectReader r(components.Get("Maze"), "components.Maze", level.file);
-    r.OnlyKeys({"size", "generationStepDelay", "doorProbability"});
-    if (r.Has("size")) {
-      level.maze.size = ReadPair(r.Get("size"), r.At("size"), level.file, "the size");
-      if (level.maze.size.x < 1 || level.maze.size.z < 1 || level.maze.size.x > 256 || level.maze.size.z > 256) {
-        r.Fail(r.At("size"), "expected 1 to 256 cells on each side");
-      }
-    }
+    r.OnlyKeys({"size", "generationStepDelay", "stepsPerFrame", "doorProbability"});
+    r.Pair("size", level.maze.size, 1, kMaxMazeSide, "the size in cells");
     r.Float("generationStepDelay", level.maze.generationStepDelay, 0, 10);
+    r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
   if (components.Has("MazeDoor")) {
@@ -201,7 +129,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
         r.Fail(r.At("offsets"), "expected the offsets as [x, y, z]");
       }
-      level.camera.offsets = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      r.Vector("offsets", level.camera.offsets, -100, 100);
       // Straight above the player the camera would look along its own up.
       if (level.camera.offsets.y <= 0) r.Fail(r.At("offsets"), "expected the camera above the player (y above 0)");
     }
@@ -220,6 +148,12 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
     r.OnlyKeys({"waves"});
     r.Int("waves", level.noise.waves, 0, 256);
+  }
+  if (components.Has("Ambience")) {
+    ObjectReader r(components.Get("Ambience"), "components.Ambience", level.file);
+    r.OnlyKeys({"volume", "heartbeat"});
+    r.Float("volume", level.ambience.volume, 0, 1);
+    r.Bool("heartbeat", level.ambience.heartbeat);
   }
 }
 
@@ -337,6 +271,12 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].is_string()) r.Fail("layout.rows[" + std::to_string(i) + "]", "expected a text of room letters");
     layout.rows.push_back(rows[i].get<std::string>());
+  }
+  if (layout.rows.size() > static_cast<std::size_t>(kMaxMazeSide) ||
+      layout.rows[0].size() > static_cast<std::size_t>(kMaxMazeSide)) {
+    r.Fail("layout.rows", "the rows make a maze of " + std::to_string(layout.rows[0].size()) + " x " +
+                              std::to_string(layout.rows.size()) + " cells; a maze has at most " +
+                              std::to_string(kMaxMazeSide) + " cells on each side");
   }
   const auto width = static_cast<int32_t>(layout.rows[0].size());
   const auto depth = static_cast<int32_t>(layout.rows.size());
@@ -469,6 +409,57 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   level.layout = std::move(layout);
 }
 
+// Follows the parser through the file so that a failure inside a value can
+// be given its place (components.MazeDoor.hearDistance, layout.doors[3]).
+class PlaceTracker {
+ public:
+  void Event(int, json::parse_event_t event, const json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        CountItem();
+        frames_.push_back({event == E::array_start, {}, -1});
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case E::key:
+        if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case E::value:
+        CountItem();
+        break;
+    }
+  }
+  // The place of the value the parser is reading now.
+  std::string Next() const {
+    std::string place;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      if (f.array) {
+        // The innermost list's next item has not been counted yet.
+        place += "[" + std::to_string(i + 1 == frames_.size() ? f.items + 1 : f.items) + "]";
+      } else if (!f.key.empty()) {
+        place += (place.empty() ? "" : ".") + f.key;
+      }
+    }
+    return place;
+  }
+
+ private:
+  struct Frame {
+    bool array = false;
+    std::string key;
+    long long items = -1;  // index of the list's last item seen
+  };
+  void CountItem() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().items;
+  }
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 const std::vector<std::string>& KnownWallVariants() {
@@ -478,13 +469,24 @@ const std::vector<std::string>& KnownWallVariants() {
 
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   json j;
+  PlaceTracker places;
   try {
-    j = json::parse(text);
+    j = json::parse(text, [&places](int depth, json::parse_event_t event, json& parsed) {
+      places.Event(depth, event, parsed);
+      return true;
+    });
   } catch (const json::parse_error& e) {
     // The library's message names the byte; keep only its reason.
     std::string what = e.what();
     auto colon = what.find("] ");
     throw LevelFileError(fileName, "", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+  } catch (const json::exception& e) {
+    // A number beyond a double's range, the only other failure of the
+    // parser: name the place it would have gone.
+    std::string what = e.what();
+    auto quote = what.find('\'');
+    std::string number = quote == std::string::npos ? std::string() : what.substr(quote);
+    throw LevelFileError(fileName, places.Next(), "the number " + number + " is out of range");
   }
   LevelData level;
   level.file = fileName;

@@ -6,7 +6,7 @@
 //     "name": "The cellar",
 //     "components": {                       // designer values by class
 //       "GameManager": {"CreateLevel": false, "hideRooms": true, "playerLifes": 2},
-//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "doorProbability": 0.1},
+//       "Maze": {"size": [4, 3], "generationStepDelay": 0.01, "stepsPerFrame": 1, "doorProbability": 0.1},
 //       "MazeDoor": {"hearDistance": 6},
 //       "MovePad": {"dragRadius": 32},        // canvas units
 //       "PlayerMovement": {"moveSpeed": 4, "acceleration": 10, "turnSpeed": 5},
@@ -14,7 +14,8 @@
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
 //       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
 //       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
-//                  "hearDistance": 6.5}
+//                  "hearDistance": 6.5},
+//       "Ambience": {"volume": 0.1, "heartbeat": false}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -50,6 +51,10 @@ class LevelFileError : public std::runtime_error {
       : std::runtime_error(file + ": " + (place.empty() ? "" : place + ": ") + reason) {}
 };
 
+// The most cells a maze has on a side, grown or laid out: the largest maze
+// whose navigation mesh still builds, with room to spare.
+constexpr int32_t kMaxMazeSide = 256;
+
 struct GameManagerValues {
   bool CreateLevel = false;
   bool hideRooms = true;
@@ -60,6 +65,7 @@ struct GameManagerValues {
 struct MazeValues {
   IntVector2 size{20, 20};
   float generationStepDelay = 0.01f;
+  int32_t stepsPerFrame = 1;  // generation steps after each wait
   float doorProbability = 0.1f;
 };
 
@@ -91,6 +97,11 @@ struct FootStepsValues {
 
 struct NoizeVizualisatorValues {
   int32_t waves = 16;
+};
+
+struct AmbienceValues {
+  float volume = 0.1f;
+  bool heartbeat = false;  // the bed with a slow heartbeat under it
 };
 
 struct IdleStateValues {
@@ -171,6 +182,7 @@ struct LevelData {
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
   LockerValues locker;
+  AmbienceValues ambience;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

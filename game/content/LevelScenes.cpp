@@ -13,14 +13,19 @@
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/audio/Ambience.hpp"
+#include "game/content/AudioContent.hpp"
 #include "game/content/CatchAftermath.hpp"
 #include "game/content/EnemyContent.hpp"
 #include "game/content/JoystickContent.hpp"
+#include "game/content/LeaderboardContent.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/LockerContent.hpp"
+#include "game/content/LevelLook.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
+#include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -121,20 +126,8 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
 }
 
 GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
-  // Fog from just past the floor under the camera: the player's
-  // surroundings read, the rest of the maze sinks into the night.
-  auto& look = w.GetSystem<engine::RenderSystem>().settings;
-  const float floorDistance = glm::length(level.camera.offsets);
-  look.fogStart = floorDistance;
-  look.fogEnd = floorDistance + 4.5f;
-
-  // Moonlight: just enough to make out walls beyond the lantern.
-  auto& moon = w.CreateObject("Moonlight");
-  moon.transform().SetRotation(engine::math::Euler(60, 30, 0));
-  auto& light = moon.AddComponent<engine::Light>();
-  light.type = engine::LightType::Directional;
-  light.color = engine::Color(0.55f, 0.6f, 0.8f);
-  light.intensity = 0.3f;
+  // Built first: the pause and the close-ups reach it through its instance.
+  BuildLevelLook(w, level);
 
   PlayerMovement& player = BuildPlayer(w, playerFeet, level);
   BuildNoizeVizualisator(w, level.noise);
@@ -173,6 +166,11 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
   gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
   gmObject.AddComponent<CatchAftermath>().manager = gm;
+  BuildSoundManager(w);
+  gm.ambience = BuildAmbience(w, level.ambience);
+  AddPauseMusic(*gm.pauseScreen);
+  BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
+  BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   return gm;
 }
 
@@ -195,7 +193,12 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
-    if (layout.exit) BuildExit(w, laidOut.maze.size, *layout.exit);
+    if (layout.exit) {
+      BuildExit(w, laidOut.maze.size, *layout.exit);
+      // The timer's light glows over the way out.
+      Vec3 exit = w.FindByName("Exit")->transform().Position();
+      w.FindByName("Timer Backlight")->transform().SetPosition(exit + Vec3(0, 0.6f, 0));
+    }
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;

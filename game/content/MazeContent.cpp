@@ -37,15 +37,22 @@ MazeWall& BuildWall(World& w, const std::string& variant) {
                       nullptr, layers::Walls, true);
   piece.AddComponent<Wall>();
   wall.wall = piece.transform();
-  static const auto dark = Shared({0.08f, 0.07f, 0.06f}, "beam");
+  // Timber and plaster, in colours the lantern shows for what they are:
+  // near black they read as holes in the picture.
+  static const auto timber = Shared({0.24f, 0.15f, 0.08f}, "beam");
+  static const auto plaster = Shared({0.33f, 0.3f, 0.26f}, "rubble");
   if (variant == "beam") {
-    // A dark timber post at the west corner.
-    Piece(w, "Beam", root.transform(), {-0.46f, kWallHeight * 0.5f, kEdge - 0.02f}, {0.08f, kWallHeight, 0.06f},
-          dark, layers::Walls, false);
+    // A timber post against the wall at the west corner.
+    Piece(w, "Beam", root.transform(), {-0.43f, kWallHeight * 0.5f, kEdge - 0.045f}, {0.08f, kWallHeight, 0.04f},
+          timber, layers::Walls, false);
   } else if (variant == "broken") {
-    // Fallen plaster at the foot of the wall.
-    Piece(w, "Rubble", root.transform(), {0.15f, 0.04f, kEdge - 0.08f}, {0.3f, 0.08f, 0.12f}, dark, layers::Walls,
-          false);
+    // Plaster fallen from the wall: a few lumps at its foot.
+    Piece(w, "Rubble", root.transform(), {0.12f, 0.025f, kEdge - 0.07f}, {0.14f, 0.05f, 0.09f}, plaster,
+          layers::Walls, false);
+    Piece(w, "Rubble", root.transform(), {0.25f, 0.02f, kEdge - 0.06f}, {0.08f, 0.04f, 0.07f}, plaster,
+          layers::Walls, false);
+    Piece(w, "Rubble", root.transform(), {0.02f, 0.015f, kEdge - 0.1f}, {0.05f, 0.03f, 0.05f}, plaster,
+          layers::Walls, false);
   }
   return wall;
 }
@@ -126,6 +133,7 @@ MazeTemplates MakeMazeTemplates(const LevelData& level) {
     Maze& m = root.AddComponent<Maze>();
     m.size = values.size;
     m.generationStepDelay = values.generationStepDelay;
+    m.stepsPerFrame = values.stepsPerFrame;
     m.doorProbability = values.doorProbability;
     m.cellTemplate = copy.cell;
     m.passageTemplate = copy.passage;

@@ -101,8 +101,10 @@ PlayerMovement& BuildPlayer(World& w, Vec3 feet, const LevelData& level) {
   auto& light = lantern.AddComponent<engine::Light>();
   light.type = engine::LightType::Point;
   light.color = engine::Color(1.0f, 0.78f, 0.5f);
-  light.intensity = 1.5f;
-  light.range = 3.6f;
+  // Reaches the walls round the player's cell and the next one, so doors
+  // and passages read before the player walks into them.
+  light.intensity = 1.9f;
+  light.range = 4.2f;
 
   PlayerMovement& player = root.AddComponent<PlayerMovement>();
   player.head = headMesh.transform();

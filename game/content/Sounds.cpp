@@ -10,6 +10,106 @@ namespace {
 
 constexpr int kRate = 22050;
 
+constexpr double kPi = 3.14159265358979;
+
+// A uniform draw in [-1, 1] from a plain linear congruential step, so every
+// run makes the same sound.
+double NoiseStep(uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return (static_cast<double>(state >> 8) / 16777216.0) * 2.0 - 1.0;
+}
+
+// A soft, bell-like note: a fundamental with two quiet harmonics, a short
+// attack and a long decay.
+void AddNote(std::vector<float>& s, double start, double hz, double seconds, double gain) {
+  const std::size_t first = static_cast<std::size_t>(start * kRate);
+  const std::size_t count = static_cast<std::size_t>(seconds * kRate);
+  for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double w = 2.0 * kPi * hz * t;
+    double tone = std::sin(w) + 0.25 * std::sin(2 * w) * std::exp(-t * 4.0) + 0.08 * std::sin(3 * w);
+    double envelope = std::min(1.0, t / 0.02) * std::exp(-t * 2.2) * std::min(1.0, (seconds - t) / 0.05);
+    s[first + i] += static_cast<float>(tone * envelope * gain);
+  }
+}
+
+// One heartbeat, "lub-dub": two low thumps a fifth of a second apart.
+void AddHeartbeat(std::vector<float>& s, double start, double gain) {
+  for (double offset : {0.0, 0.22}) {
+    const double beatGain = offset == 0.0 ? gain : gain * 0.7;
+    const std::size_t first = static_cast<std::size_t>((start + offset) * kRate);
+    double phase = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.25 * kRate) && first + i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      phase += 2.0 * kPi * (58.0 - 20.0 * t / 0.25) / kRate;
+      double envelope = std::min(1.0, t / 0.008) * std::exp(-t * 18.0);
+      s[first + i] += static_cast<float>(std::sin(phase) * envelope * beatGain);
+    }
+  }
+}
+
+// A far creak: a wavering low tone with a rough edge, quiet and dulled, as
+// if through walls.
+void AddDistantCreak(std::vector<float>& s, double start, double seconds, double hz, double gain,
+                     uint32_t seed) {
+  const std::size_t first = static_cast<std::size_t>(start * kRate);
+  uint32_t noise = seed;
+  double phase = 0, dull = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(seconds * kRate) && first + i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double f = hz + 25.0 * std::sin(t * 5.0) + 8.0 * std::sin(t * 41.0);
+    phase += 2.0 * kPi * f / kRate;
+    double rough = 0.6 * std::sin(phase) + 0.35 * std::sin(2.02 * phase) + 0.2 * NoiseStep(noise);
+    dull += (rough - dull) * 0.12;
+    double envelope = std::pow(std::sin(kPi * t / seconds), 2.0);
+    s[first + i] += static_cast<float>(dull * envelope * gain);
+  }
+}
+
+// The bed, `kBedSeconds` long. Every periodic part makes whole periods in
+// the loop, and the noise is filtered round the loop, so it has no seam.
+constexpr double kBedSeconds = 24.0;
+
+std::vector<float> Bed() {
+  const std::size_t n = static_cast<std::size_t>(kBedSeconds * kRate);
+  std::vector<float> s(n, 0.0f);
+  // The draught: noise low-passed twice over its own loop, so the filter
+  // enters the loop in the state in which it leaves it.
+  std::vector<double> noise(n);
+  uint32_t state = 97;
+  for (double& v : noise) v = NoiseStep(state);
+  double a = 0, b = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < n; ++i) {
+      a += (noise[i] - a) * 0.02;
+      b += (a - b) * 0.02;
+      if (pass == 1) noise[i] = b;
+    }
+  }
+  const double pi2 = 2.0 * kPi;
+  for (std::size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in 24 s.
+    double drone = 0.45 * std::sin(pi2 * 41.25 * t) + 0.35 * std::sin(pi2 * 55.0 * t) +
+                   0.25 * std::sin(pi2 * 55.25 * t) + 0.12 * std::sin(pi2 * 82.5 * t);
+    double swell = 0.7 + 0.3 * std::sin(pi2 * t / 12.0);       // two swells a loop
+    double gust = 0.6 + 0.4 * std::sin(pi2 * t / 8.0 + 1.0);   // three gusts a loop
+    s[i] = static_cast<float>(drone * swell * 0.35 + noise[i] * gust * 2.2);
+  }
+  AddDistantCreak(s, 3.1, 1.4, 150.0, 0.12, 61);
+  AddDistantCreak(s, 11.6, 1.1, 190.0, 0.09, 62);
+  AddDistantCreak(s, 18.2, 1.8, 120.0, 0.11, 63);
+  return s;
+}
+
+// Keeps a mix inside [-1, 1] with headroom.
+void Normalise(std::vector<float>& s, float peak) {
+  float top = 0;
+  for (float v : s) top = std::max(top, std::abs(v));
+  if (top <= 0) return;
+  for (float& v : s) v *= peak / top;
+}
+
 // A creak: a low tone whose pitch wavers, with a rough edge of noise,
 // fading in and out.
 engine::ClipRef Creak(const char* name, float seconds, float baseHz, float sweep, uint32_t seed) {
@@ -180,6 +280,77 @@ const std::vector<engine::ClipRef>& LockerClose() {
     return out;
   }();
   return clips;
+}
+
+engine::ClipRef AmbienceBed() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s = Bed();
+    Normalise(s, 0.8f);
+    return engine::AudioClip::FromSamples("ambience", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef AmbienceBedWithHeartbeat() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s = Bed();
+    // 50 beats a minute: twenty in the loop, the last ending well before it.
+    for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.9);
+    Normalise(s, 0.8f);
+    return engine::AudioClip::FromSamples("ambience with heartbeat", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+float PauseMusicSeconds() { return 4.8f; }
+
+engine::ClipRef PauseMusic() {
+  static const engine::ClipRef clip = [] {
+    const double seconds = PauseMusicSeconds();
+    std::vector<float> s(static_cast<std::size_t>(seconds * kRate), 0.0f);
+    // A3 C4 E4 A4 | G4 E4 C4 B3: up the A minor chord and back down to the
+    // leading note, which the restart resolves to A.
+    const double notes[] = {220.0, 261.63, 329.63, 440.0, 392.0, 329.63, 261.63, 246.94};
+    for (int i = 0; i < 8; ++i) AddNote(s, i * 0.6, notes[i], i == 7 ? 0.6 : 1.4, 0.3);
+    // A low A under the first half, an E under the second.
+    AddNote(s, 0.0, 110.0, 2.4, 0.22);
+    AddNote(s, 2.4, 82.41, 2.4, 0.22);
+    // The last tenth of a second fades, so the restart never clicks.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      double left = seconds - static_cast<double>(i) / kRate;
+      if (left < 0.1) s[i] *= static_cast<float>(left / 0.1);
+    }
+    Normalise(s, 0.7f);
+    return engine::AudioClip::FromSamples("pause music", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef TimerStop() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(1.2 * kRate), 0.0f);
+    AddNote(s, 0.0, 659.25, 1.2, 0.4);   // E5
+    AddNote(s, 0.12, 987.77, 1.08, 0.4); // B5
+    Normalise(s, 0.7f);
+    return engine::AudioClip::FromSamples("timer stop", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef ButtonClick() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.06 * kRate), 0.0f);
+    uint32_t noise = 5;
+    double dull = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      dull += (NoiseStep(noise) - dull) * 0.35;
+      double knock = std::sin(2.0 * kPi * 820.0 * t) * std::exp(-t * 90.0);
+      s[i] = static_cast<float>((0.6 * knock + 0.4 * dull * std::exp(-t * 140.0)) * 0.5);
+    }
+    return engine::AudioClip::FromSamples("button click", std::move(s), kRate);
+  }();
+  return clip;
 }
 
 const std::vector<engine::ClipRef>& Laughs() {

@@ -21,4 +21,17 @@ const std::vector<engine::ClipRef>& LockerOpen();
 const std::vector<engine::ClipRef>& LockerClose();
 // A low beating drone that loops seamlessly under a chase.
 engine::ClipRef ChaseDrone();
+// The level's horror bed, a seamless loop: a low drone that swells and
+// sinks, a draught of dark noise and far-off creaks; the second form has a
+// slow heartbeat under it, for levels that want one.
+engine::ClipRef AmbienceBed();
+engine::ClipRef AmbienceBedWithHeartbeat();
+// The pause screen's music: a soft phrase of a few notes in A minor over a
+// low A, as long as PauseMusicSeconds(), made to be started again at once.
+engine::ClipRef PauseMusic();
+float PauseMusicSeconds();
+// The escape timer stopping: two bright notes, a fifth apart.
+engine::ClipRef TimerStop();
+// A button pressed: a short, soft wooden tick.
+engine::ClipRef ButtonClick();
 }  // namespace sounds

@@ -29,7 +29,7 @@
 
 namespace engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class NavMeshAgent;
 class Transform;

@@ -10,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "game/audio/Ambience.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
@@ -82,7 +83,7 @@ engine::Routine GameManager::ResetGame() {
 }
 
 void GameManager::GameOver() {
-  // ambience->Fade(0, 0) once the ambience exists.
+  if (ambience) ambience->Fade(0, 0);
   DrawHUD(false);
   if (player->footSteps) player->footSteps->SetEnabled(false);
   player->canControl = false;
@@ -97,6 +98,7 @@ void GameManager::GameOver() {
 
 void GameManager::EndGame() {
   enemy->SetActive(false);
+  if (ambience) ambience->Fade(0, 0.2f);
   DrawHUD(false);
   endGameScreen->SetActive(true);
   fallCamera->SetActive(true);
@@ -106,6 +108,7 @@ void GameManager::PauseGame() {
   isPaused_ = !isPaused_;
   engine::Time::SetTimeScale(isPaused_ ? 0.0001f : 1.0f);
   pauseScreen->SetActive(isPaused_);
+  if (Ambience::instance != nullptr) Ambience::instance->Pause(isPaused_);
 }
 
 void GameManager::RestartGame() { ReloadScene(); }

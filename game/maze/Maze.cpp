@@ -1,9 +1,11 @@
 #include "game/maze/Maze.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 
 using engine::Random;
@@ -36,13 +38,14 @@ std::vector<MazeRoom*> Maze::GetRooms() const {
 
 engine::Routine Maze::Generate() {
   const float delay = generationStepDelay;
+  const int32_t steps = std::max(1, stepsPerFrame);
   cells.assign(static_cast<std::size_t>(std::max(size.x, 0)),
                std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(std::max(size.z, 0))));
   std::vector<MazeCell*> activeCells;
   DoFirstGenerationStep(activeCells);
   while (!activeCells.empty()) {
     co_await engine::Seconds(delay);
-    DoNextGenerationStep(activeCells);
+    for (int32_t i = 0; i < steps && !activeCells.empty(); ++i) DoNextGenerationStep(activeCells);
   }
   if (furnish) furnish(*this);
   BuildNavigation();
@@ -54,7 +57,18 @@ void Maze::BuildNavigation() {
   for (engine::NavMeshSurface* s : sceneObject().GetComponentsInChildren<engine::NavMeshSurface>()) {
     if (s->enabled()) surfaces.push_back(s);
   }
-  for (auto& s : surfaces) s->BuildNavMesh();
+  for (auto& s : surfaces) {
+    std::string why;
+    try {
+      s->BuildNavMesh();
+      if (s->navMeshData() == nullptr) why = "there is no floor to build it from";
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (why.empty()) continue;
+    navigationError = why;
+    engine::Log::Error("Maze: the navigation mesh of '" + s->name() + "' could not be built: " + why);
+  }
 }
 
 void Maze::DoFirstGenerationStep(std::vector<MazeCell*>& activeCells) {

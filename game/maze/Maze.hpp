@@ -3,6 +3,7 @@
 // generator into a spanning tree of passages and doors, with rooms of one
 // settings entry separated by walls.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -26,6 +27,9 @@ class Maze : public engine::Component {
   IntVector2 size{0, 0};
   engine::Template<MazeCell> cellTemplate;
   float generationStepDelay = 0;
+  // Generation steps after each wait. More grows a large maze in fewer
+  // frames; the steps and their draws stay the same, and so does the maze.
+  int32_t stepsPerFrame = 1;
   engine::Template<MazePassage> passageTemplate;
   engine::Template<MazeDoor> doorTemplate;
   float doorProbability = 0;
@@ -41,12 +45,16 @@ class Maze : public engine::Component {
   // Furnishes the grown maze (lockers, hide spots) after its last step and
   // before its navigation meshes are built, so they carve them. Optional.
   std::function<void(Maze&)> furnish;
+  // Why a navigation mesh could not be built; empty while none has failed.
+  // The maze is then unplayable (the enemy has nothing to walk on) and the
+  // program ends the run.
+  std::string navigationError;
 
   void Awake() override;
   void OnDestroy() override;
 
-  // Builds the whole maze, one step per `generationStepDelay`, then the
-  // navigation meshes of the surfaces under the maze.
+  // Builds the whole maze, `stepsPerFrame` steps per `generationStepDelay`
+  // (at least one), then the navigation meshes of the surfaces under it.
   engine::Routine Generate();
 
   IntVector2 RandomCoordinates() const;
@@ -58,6 +66,8 @@ class Maze : public engine::Component {
   // without waiting.
   void DoFirstGenerationStep(std::vector<MazeCell*>& activeCells);
   void DoNextGenerationStep(std::vector<MazeCell*>& activeCells);
+  // Builds every enabled surface's mesh; a failure is logged as an error
+  // and kept in navigationError.
   void BuildNavigation();
 
  private:

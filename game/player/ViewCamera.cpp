@@ -1,6 +1,7 @@
 #include "game/player/ViewCamera.hpp"
 
 #include "engine/core/Error.hpp"
+#include "game/effects/PostProcessing.hpp"
 #include "game/player/PlayerMovement.hpp"
 
 namespace {
@@ -8,8 +9,9 @@ namespace {
 void SetViewing(bool viewing) {
   if (PlayerMovement::instance == nullptr) throw engine::MissingReference("PlayerMovement.instance is not set");
   PlayerMovement::instance->IsBlind = viewing;
-  // The screen effects' view mode (no lens distortion, no chromatic
-  // aberration) is switched here once the post-processing manager exists.
+  // A close-up is seen clear: no lens distortion, no colour split.
+  if (PostProcessing::instance == nullptr) throw engine::MissingReference("PostProcessing.instance is not set");
+  PostProcessing::instance->SetViewMode(viewing);
 }
 
 }  // namespace

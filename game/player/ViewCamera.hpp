@@ -6,8 +6,8 @@
 // With two close-ups active at once, disabling either clears the flag: the
 // flag is the last writer's, not a count.
 //
-// Raises MissingReference when enabled or disabled with no player in the
-// level.
+// Raises MissingReference when enabled or disabled with no player or no
+// post-processing in the level.
 #include "engine/core/Component.hpp"
 
 class ViewCamera : public engine::Component {

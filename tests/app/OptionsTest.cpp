@@ -45,6 +45,8 @@ TEST(OptionsTest, RefusesBadFlagsAndValuesWithAReason) {
       {{"--at-frame", "5"}, "needs --screenshot"},
       {{"--screenshot", "a.png", "--frames", "3", "--at-frame", "5"}, "after the last frame"},
       {{"--set-setting", "novalue"}, "KEY=VALUE"},
+      {{"--input="}, "--input expects a file"},
+      {{"--record"}, "--record needs a value"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -65,5 +67,29 @@ TEST(ProgramTest, AStoredValueIsReadByTheNextRun) {
   EXPECT_EQ(app::Run(first), 0);
   engine::SettingsStore store(dir);
   EXPECT_FLOAT_EQ(store.GetFloat("catches"), 2.5f);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ProgramTest, ReportedEscapeTimesAreListedByScoresBestFirst) {
+  char pattern[] = "/tmp/maze-app-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", dir, "--log-level", "none"});
+    Options o;
+    std::string error;
+    EXPECT_TRUE(ParseOptions(args, o, error)) << error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::Run(o), 0);
+    return testing::internal::GetCapturedStdout();
+  };
+  EXPECT_EQ(run({"--scores"}), "No escape times yet.\n");
+  EXPECT_EQ(run({"--set-setting", "playerName=Ann", "--report-score", "83000", "--report-score", "61000"}),
+            "reported 83000\nreported 61000\n");
+  run({"--set-setting", "playerName=Bob", "--report-score", "61000"});
+  EXPECT_EQ(run({"--set-setting", "playerName=Ann", "--scores"}),
+            "Best escape times\n"
+            "  1.  01:01  Ann  <- your best\n"
+            "  1.  01:01  Bob\n"
+            "  3.  01:23  Ann\n");
   std::filesystem::remove_all(dir);
 }

@@ -25,6 +25,7 @@ class PlatformInputTest : public ::testing::Test {
     options.offscreen = true;
     options.width = kWidth;
     options.height = kHeight;
+    options.eventObserver = [this](const WindowEvent& e) { written_ += FormatWindowEvent(e) + "\n"; };
     platform_ = std::make_unique<Platform>(options);
     if (platform_->IsHeadless()) GTEST_SKIP() << "no window can be made here";
     world_ = std::make_unique<World>(WorldOptions{1.0 / 60});
@@ -76,6 +77,7 @@ class PlatformInputTest : public ::testing::Test {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<World> world_;
   std::vector<PointerEvent> pointer_;
+  std::string written_;  // the events as the observer saw them, one a line
 };
 
 TEST_F(PlatformInputTest, KeysReachTheInputSystemWithoutRepeats) {
@@ -133,6 +135,57 @@ TEST_F(PlatformInputTest, FirstFingerIsThePointerAndMouseCopiesOfTouchesAreIgnor
   Frame();
   ASSERT_EQ(pointer_.size(), 4u);
   EXPECT_EQ(pointer_[3].type, PointerEvent::Type::Press);
+}
+
+// A window's events, written down as the observer sees them and delivered
+// again from that text, reach the game exactly as the first time.
+TEST_F(PlatformInputTest, WindowEventsWrittenDownReplayTheSame) {
+  const std::string& text = written_;
+  const std::vector<PointerEvent>& first = pointer_;
+  std::vector<PointerEvent> again;
+  std::vector<bool> escapeDown;
+  Key(SDLK_ESCAPE, true);
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 10);
+  Frame();
+  escapeDown.push_back(input().GetKeyDown(Key::Escape));
+  Key(SDLK_ESCAPE, false);
+  Mouse(SDL_MOUSEMOTION, 30, 40);
+  Mouse(SDL_MOUSEBUTTONUP, 50, 90);
+  Frame();
+  Frame();  // nothing
+  Finger(SDL_FINGERDOWN, 3, 0.3f, 0.7f);
+  Finger(SDL_FINGERUP, 3, 0.35f, 0.65f);
+  Frame();
+  EXPECT_EQ(text,
+            "1 key down Escape\n1 pointer down 20 10\n2 key up Escape\n2 pointer move 30 40\n"
+            "2 pointer up 50 90\n" +
+                FormatWindowEvent({4, WindowEvent::Kind::PointerDown, Key::Unknown, {0.3f * kWidth, 0.7f * kHeight}}) +
+                "\n" +
+                FormatWindowEvent({4, WindowEvent::Kind::PointerUp, Key::Unknown, {0.35f * kWidth, 0.65f * kHeight}}) +
+                "\n");
+
+  std::vector<WindowEvent> events;
+  InputScriptError error;
+  ASSERT_TRUE(ParseInputScript(text, events, error)) << error.reason;
+  World replay(WorldOptions{1.0 / 60});
+  replay.GetSystem<InputSystem>().AddPointerListener([&](const PointerEvent& e) { again.push_back(e); });
+  std::size_t next = 0;
+  for (int frame = 1; frame <= 4; ++frame) {
+    while (next < events.size() && events[next].frame == frame) platform_->Deliver(events[next++], replay);
+    replay.Step();
+    if (frame == 1) {
+      EXPECT_TRUE(replay.GetSystem<InputSystem>().GetKeyDown(Key::Escape));
+    } else if (frame == 2) {
+      EXPECT_TRUE(replay.GetSystem<InputSystem>().GetKeyUp(Key::Escape));
+    }
+  }
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(again[i].type, first[i].type) << i;
+    EXPECT_EQ(again[i].position, first[i].position) << i;
+  }
+  EXPECT_EQ(first.at(0).position, Vec2(20, kHeight - 10));
+  EXPECT_EQ(escapeDown, std::vector<bool>{true});
 }
 
 TEST_F(PlatformInputTest, SystemsLearnTheDrawableSize) {

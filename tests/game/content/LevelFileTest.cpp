@@ -51,7 +51,7 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
       {R"({"components": {"MovePad": {"dragRadius": 0}}})", "components.MovePad.dragRadius: expected a number from 1"},
       {R"({"colour": 1})", "bad.json: colour: unknown key"},
       {R"({"components": {"GameManager": {"CreateLevel": "yes"}}})", "components.GameManager.CreateLevel: expected true or false"},
-      {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [0, 3]}}})", "components.Maze.size: expected 1 to 256"},
+      {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [0, 3]}}})", "components.Maze.size: expected the size in cells as [x, z] of whole numbers from 1 to 256, not [0,3]"},
       {R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"doorProbability": 2}}})", "doorProbability: expected a number from 0 to 1"},
       {R"({"components": {"GameManager": {"CreateLevel": true}}, "roomSettings": [{"floor": "red"}]})", "roomSettings[0].floor: expected a colour"},
       {R"({"components": {"GameManager": {"CreateLevel": true}}, "wallVariants": ["glass"]})", "wallVariants[0]: expected one of plain"},
@@ -155,6 +155,62 @@ TEST(LevelFileTest, RefusesPlayerAndCameraValuesOutOfRange) {
       ADD_FAILURE() << "accepted: " << text;
     } catch (const LevelFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Numbers the parser or the game's types cannot hold are refused with their
+// place, never aborting the program or wrapping into a small value.
+TEST(LevelFileTest, RefusesNumbersBeyondWhatTheirFieldHolds) {
+  const std::string generated = R"({"components": {"GameManager": {"CreateLevel": true}, )";
+  const std::string layout = R"({"layout": {"rows": ["AB", "AB"], "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}], )";
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {generated + R"("MazeDoor": {"hearDistance": 1e999}}})", "bad.json: components.MazeDoor.hearDistance: the number '1e999' is out of range"},
+      {generated + R"("RipperAI": {"laughDelay": [4, -1e999]}}})", "bad.json: components.RipperAI.laughDelay[1]: the number '-1e999' is out of range"},
+      {layout + R"("doors": [[[0, 0], [1, 0]], [[0, 1], [1, 1e400]]]}})", "bad.json: layout.doors[1][1][1]: the number '1e400' is out of range"},
+      {generated + R"("Maze": {"size": [4294967298, 3]}}})", "components.Maze.size: expected the size in cells as [x, z] of whole numbers from 1 to 256, not [4294967298,3]"},
+      {generated + R"("Maze": {"size": [18446744073709551615, 3]}}})", "components.Maze.size: expected the size in cells as [x, z] of whole numbers from 1 to 256"},
+      {generated + R"("GameManager": {"CreateLevel": true, "playerLifes": 4294967297}}})", "components.GameManager.playerLifes: expected a whole number from 0 to 99, not 4294967297"},
+      {generated + R"("GameManager": {"CreateLevel": true, "randomSeed": 18446744073709551615}}})", "components.GameManager.randomSeed: expected a whole number from -2147483648 to 2147483647"},
+      {generated + R"("NoizeVizualisator": {"waves": -9223372036854775808}}})", "components.NoizeVizualisator.waves: expected a whole number from 0 to 256"},
+      {generated + R"("NoizeVizualisator": {"waves": 1e2}}})", "components.NoizeVizualisator.waves: expected a whole number, not 100.0"},
+      {generated + R"("PlayerCamera": {"offsets": [0, 1e300, 0]}}})", "components.PlayerCamera.offsets: expected [x, y, z] each from -100 to 100"},
+      {generated + R"("FootSteps": {"stepSpeed": 1e300}}})", "components.FootSteps.stepSpeed: expected a number from 0 to 10, not 1e+300"},
+      {layout + R"("start": [4294967297, 4294967299]}})", "layout.start: expected the start cell as [x, z] of whole numbers from 0 to 255, not [4294967297,4294967299]"},
+      {layout + R"("exit": {"cell": [-1, 0], "side": "west"}}})", "layout.exit.cell: expected the exit cell as [x, z] of whole numbers from 0 to 255"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseLevel(c.text, "bad.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// One limit for every maze: a layout may be as large as a grown maze, and
+// no larger.
+TEST(LevelFileTest, ALayoutHasAtMostAsManyCellsASideAsAGrownMaze) {
+  auto layoutOf = [](std::size_t width, std::size_t depth) {
+    std::string rows;
+    for (std::size_t i = 0; i < depth; ++i) rows += (i ? ", \"" : "\"") + std::string(width, 'A') + "\"";
+    return R"({"layout": {"rows": [)" + rows + R"(], "rooms": [{"id": "A", "settings": 0}]}})";
+  };
+  EXPECT_EQ(ParseLevel(layoutOf(kMaxMazeSide, 2), "ok.json").maze.size, IntVector2(kMaxMazeSide, 2));
+  EXPECT_EQ(ParseLevel(layoutOf(3, kMaxMazeSide), "ok.json").maze.size, IntVector2(3, kMaxMazeSide));
+  for (auto [w, d] : {std::pair<std::size_t, std::size_t>{kMaxMazeSide + 1, 2}, {2, kMaxMazeSide + 1}, {1000, 1000}}) {
+    try {
+      ParseLevel(layoutOf(w, d), "big.json");
+      ADD_FAILURE() << w << " x " << d << " accepted";
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("big.json: layout.rows: the rows make a maze of " + std::to_string(w) + " x " +
+                                           std::to_string(d) + " cells; a maze has at most 256 cells on each side"),
+                std::string::npos)
+          << e.what();
     }
   }
 }

@@ -1,0 +1,57 @@
+#include "app/ScriptedInput.hpp"
+
+#include <filesystem>
+#include <iterator>
+
+#include "engine/core/World.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace app {
+
+bool LoadInputFile(const std::string& path, std::vector<engine::WindowEvent>& events, std::string& error) {
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  if (std::filesystem::is_directory(path, ec) || !in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  engine::InputScriptError e;
+  if (!engine::ParseInputScript(text, events, e)) {
+    error = path + ":" + std::to_string(e.line) + ": " + e.reason;
+    return false;
+  }
+  return true;
+}
+
+void InputPlayback::DeliverDue(engine::Platform& platform, engine::World& world) {
+  const int64_t frame = world.clock().frameCount + 1;
+  // Stamps before the coming frame cannot be met any more (a world stepped
+  // before the loop): they are played now rather than dropped.
+  while (next_ < events_.size() && events_[next_].frame <= frame) platform.Deliver(events_[next_++], world);
+}
+
+bool InputRecording::Open(const std::string& path) {
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) return false;
+  out_ << "# maze-escape input: FRAME key down|up NAME, FRAME pointer down|move|up X Y\n";
+  return static_cast<bool>(out_);
+}
+
+void InputRecording::Write(const engine::WindowEvent& event) {
+  if (out_.is_open()) out_ << engine::FormatWindowEvent(event) << '\n';
+}
+
+bool InputRecording::Close() {
+  if (!out_.is_open()) return true;
+  out_.flush();
+  bool ok = static_cast<bool>(out_);
+  out_.close();
+  return ok && !out_.fail();
+}
+
+}  // namespace app

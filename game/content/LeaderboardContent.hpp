@@ -1,0 +1,11 @@
+#pragma once
+// The leaderboard in a level: the service (kept from the first scene on),
+// its panel on the level's canvas, and a button on the end-game screen that
+// opens it.
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+
+class LeaderboardPanel;
+
+LeaderboardPanel& BuildLeaderboard(engine::World& world, engine::Transform& canvas,
+                                   engine::SceneObject& endGameScreen);

@@ -1,0 +1,67 @@
+#include "game/content/TimerContent.hpp"
+
+#include "engine/render/Light.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/content/Sounds.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/ui/UIText.hpp"
+
+namespace {
+
+engine::Text& Label(engine::World& w, const char* name, engine::Transform& parent, engine::Vec2 anchorMin,
+                    engine::Vec2 anchorMax, int fontSize) {
+  auto& o = w.CreateObject(name, &parent);
+  auto& rect = engine::RectTransform::Of(o);
+  rect.SetAnchors(anchorMin, anchorMax);
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  auto& text = o.AddComponent<engine::Text>();
+  text.fontSize = fontSize;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  text.raycastTarget = false;
+  return text;
+}
+
+}  // namespace
+
+Timer& BuildEscapeTimer(engine::World& w, engine::Transform& hud, engine::SceneObject& endGameScreen,
+                        engine::Vec3 glowAt) {
+  // A dark plate at the top centre, like a clock face set into the wall.
+  auto& plate = w.CreateObject("Timer Display", &hud);
+  auto& plateRect = engine::RectTransform::Of(plate);
+  plateRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+  plateRect.SetPivot({0.5f, 1});
+  plateRect.SetSize({220, 84});
+  plateRect.SetAnchoredPosition({0, -24});
+  auto& face = plate.AddComponent<engine::Image>();
+  face.color = engine::Color(0.04f, 0.02f, 0.02f, 0.8f);
+  face.raycastTarget = false;
+  engine::Text& display = Label(w, "Time", plate.transform(), {0, 0}, {1, 1}, 56);
+  display.fontStyle = engine::FontStyle::Bold;
+  display.text = "00:00";
+
+  engine::Text& escapeTime = Label(w, "Level Time", endGameScreen.transform(), {0, 0.3f}, {1, 0.4f}, 44);
+  escapeTime.color = engine::Color(0.85f, 0.8f, 0.75f);
+  auto& levelTime = escapeTime.sceneObject().AddComponent<UIText>();
+  levelTime.autoBlink = false;
+  levelTime.targetText = {escapeTime};
+  levelTime.rect = engine::RectTransform::Of(escapeTime.sceneObject());
+
+  auto& glow = w.CreateObject("Timer Backlight");
+  glow.transform().SetPosition(glowAt + engine::Vec3(0, 0.6f, 0));
+  auto& light = glow.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.intensity = 1.2f;
+  light.range = 1.6f;
+
+  auto& o = w.CreateObject("Timer");
+  Timer& timer = o.AddComponent<Timer>();
+  timer.timeText = display;
+  timer.levelTimeText = levelTime;
+  timer.backlight = light;
+  timer.stopSFX.clip = {sounds::TimerStop()};
+  timer.stopSFX.volume = 0.8f;
+  return timer;
+}

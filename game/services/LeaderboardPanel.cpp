@@ -1,0 +1,37 @@
+#include "game/services/LeaderboardPanel.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardTable.hpp"
+
+namespace {
+
+void Fill(const LeaderboardPanel::Row& row, const LeaderboardLine* line, engine::Color colour) {
+  row.rank->text = line ? std::to_string(line->rank) + "." : "";
+  row.time->text = line ? line->time : "";
+  row.player->text = line ? line->player + (line->own ? "   (your best)" : "") : "";
+  for (const auto* t : {&row.rank, &row.time, &row.player}) (*t)->color = colour;
+}
+
+}  // namespace
+
+void LeaderboardPanel::Show(const std::string& id) {
+  leaderboard = id;
+  sceneObject().SetActive(true);
+  Refresh();
+}
+
+void LeaderboardPanel::Close() { sceneObject().SetActive(false); }
+
+void LeaderboardPanel::OnEnable() { Refresh(); }
+
+void LeaderboardPanel::Refresh() {
+  LeaderboardTable table =
+      LeaderboardTable::Read(GamesService::Store(), leaderboard, GamesService::LocalUserName());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LeaderboardLine* line = i < table.best.size() ? &table.best[i] : nullptr;
+    Fill(rows[i], line, line && line->own ? ownColor : rowColor);
+  }
+  Fill(ownBest, table.ownBelow ? &*table.ownBelow : nullptr, ownColor);
+  empty->text = table.best.empty() ? "No escape times yet." : "";
+}
