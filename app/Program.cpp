@@ -2,10 +2,12 @@
 
 #include "app/AutoplayBot.hpp"
 #include "app/ScriptedInput.hpp"
+#include "app/StartupChecks.hpp"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -33,21 +35,20 @@ namespace {
 
 // KEY=VALUE: a whole number is stored as an integer, a number with a point
 // as a float, anything else as text.
-void StoreSetting(engine::SettingsStore& store, const std::string& assignment) {
+// False when the store refused or failed it (and said why).
+bool StoreSetting(engine::SettingsStore& store, const std::string& assignment) {
   auto eq = assignment.find('=');
   std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
   char* end = nullptr;
   long long i = std::strtoll(value.c_str(), &end, 10);
   if (!value.empty() && *end == '\0' && i >= INT32_MIN && i <= INT32_MAX) {
-    store.SetInt(key, static_cast<int32_t>(i));
-    return;
+    return store.SetInt(key, static_cast<int32_t>(i));
   }
   double f = std::strtod(value.c_str(), &end);
   if (!value.empty() && *end == '\0') {
-    store.SetFloat(key, static_cast<float>(f));
-    return;
+    return store.SetFloat(key, static_cast<float>(f));
   }
-  store.SetString(key, value);
+  return store.SetString(key, value);
 }
 
 void PrintSetting(engine::SettingsStore& store, const std::string& key) {
@@ -66,7 +67,14 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
 std::filesystem::path LevelsDir() {
   if (const char* env = std::getenv("MAZE_LEVELS_DIR"); env && *env) return env;
   std::error_code ec;
+#ifdef __EMSCRIPTEN__
+  // The browser build carries its levels in its preloaded files.
+  if (std::filesystem::is_directory("/levels", ec)) return "/levels";
+  ec = std::make_error_code(std::errc::not_supported);
+  std::filesystem::path exe;
+#else
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
   if (!ec) {
     for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
       if (std::filesystem::is_directory(dir / "levels")) return dir / "levels";
@@ -89,28 +97,96 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int Run(const Options& options) {
+// Everything a run holds, in the order it is built (and so torn down in the
+// reverse order: the audio and the window before the world, the world before
+// the stores).
+struct Session::State {
+  explicit State(const Options& o) : options(o) {}
+  ~State() {
+    // The world goes before the services it may still call.
+    audio.reset();
+    platform.reset();
+    world.reset();
+    if (scores) GamesService::Install(nullptr);
+    if (store) engine::Settings::Install(nullptr);
+  }
+
+  std::optional<int> Start();
+  bool Frame();
+  int Finish();
+  bool StartDrawing();
+
+  Options options;
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<ScoresStore> scores;
+  InputRecording recording;
+  std::unique_ptr<InputPlayback> playback;
+  std::unique_ptr<engine::World> world;
+  engine::PlatformOptions po;
+  std::unique_ptr<engine::Platform> platform;
+  std::unique_ptr<engine::AudioDevice> audio;
+  AutoplayBot* bot = nullptr;
+  bool offscreenShot = false;
+  bool dumped = true;
+  bool shot = true;
+  int64_t frames = -1;
+  int64_t shotFrame = -1;
+  int64_t frame = 0;
+  int exitCode = 0;
+};
+
+std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
+
+  // What a run is asked to write must be writable before it starts.
+  for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze}}) {
+    std::string why;
+    if (!path->empty() && !OutputWritable(*path, why)) {
+      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, path->c_str(), why.c_str());
+      return 2;
+    }
+  }
+  // A game with no window to show it would run unseen and never end. A
+  // screenshot needs none: it is drawn offscreen.
+  bool windowUsable = false;
+  const bool playsGame = options.getSettings.empty() && !options.scores && options.reportScores.empty();
+  if (!options.headless && playsGame) {
+    std::string why;
+    windowUsable = WindowCanOpen(why);
+    if (!windowUsable && options.screenshot.empty()) {
+      std::fprintf(stderr,
+                   "maze-escape: no window could be opened: %s; to play without one, add --headless "
+                   "(for instance: maze-escape --headless --bot --frames 3600)\n",
+                   why.c_str());
+      return 2;
+    }
+  }
 
   std::string dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options.dataDir;
   if (dataDir.empty()) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
-  engine::SettingsStore store(dataDir);
-  engine::Settings::Install(&store);
-  struct Uninstall {
-    ~Uninstall() { engine::Settings::Install(nullptr); }
-  } uninstall;
+  store = std::make_unique<engine::SettingsStore>(dataDir);
+  engine::Settings::Install(store.get());
 
-  for (const std::string& s : options.setSettings) StoreSetting(store, s);
+  for (const std::string& s : options.setSettings) {
+    if (!store->IsPersistent()) {
+      std::string why = store->NotKeptReason();
+      if (why.rfind("settings: ", 0) == 0) why = why.substr(10);
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", s.c_str(),
+                   why.empty() ? "there is no data folder" : why.c_str());
+      return 1;
+    }
+    if (!StoreSetting(*store, s)) {
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n", s.c_str());
+      return 1;
+    }
+  }
   if (!options.getSettings.empty()) {
-    for (const std::string& k : options.getSettings) PrintSetting(store, k);
+    for (const std::string& k : options.getSettings) PrintSetting(*store, k);
     return 0;
   }
 
-  ScoresStore scores(dataDir);
-  GamesService::Install(&scores);
-  struct UninstallScores {
-    ~UninstallScores() { GamesService::Install(nullptr); }
-  } uninstallScores;
+  scores = std::make_unique<ScoresStore>(dataDir);
+  GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
     for (int64_t ms : options.reportScores) {
       bool kept = false;
@@ -121,7 +197,7 @@ int Run(const Options& options) {
     return 0;
   }
   if (options.scores) {
-    std::cout << LeaderboardTable::Read(scores, LeaderboardIds::leaderboard_leaderboard,
+    std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
                                         GamesService::LocalUserName())
                      .ToText();
     return 0;
@@ -131,9 +207,17 @@ int Run(const Options& options) {
   // is built.
   LevelData generated, laidOut;
   try {
-    std::filesystem::path dir = LevelsDir();
-    generated = ReadLevelFile((dir / "generated.json").string());
-    laidOut = ReadLevelFile((dir / "cellar.json").string());
+    const std::filesystem::path dir = LevelsDir();
+    auto builtIn = [&dir](const char* name) {
+      const std::string file = (dir / name).string();
+      if (!std::filesystem::exists(file)) {
+        throw LevelFileError(file, "", "not found; the built-in levels are looked for in $MAZE_LEVELS_DIR, else in "
+                                       "the first levels/ folder beside or above the program, else in ./levels");
+      }
+      return ReadLevelFile(file);
+    };
+    generated = builtIn("generated.json");
+    laidOut = builtIn("cellar.json");
     if (!options.levelFile.empty()) {
       LevelData custom = ReadLevelFile(options.levelFile);
       (custom.layout ? laidOut : generated) = std::move(custom);
@@ -144,7 +228,6 @@ int Run(const Options& options) {
   }
   // So is the input file, and the recording must have somewhere to go.
   std::vector<engine::WindowEvent> script;
-  InputRecording recording;
   {
     std::string error;
     if (!options.inputFile.empty() && !LoadInputFile(options.inputFile, script, error)) {
@@ -156,7 +239,7 @@ int Run(const Options& options) {
       return 2;
     }
   }
-  InputPlayback playback(std::move(script));
+  playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
   GameManager::mazeSeedOverride = options.mazeSeed;
@@ -165,34 +248,20 @@ int Run(const Options& options) {
 
   // Headless runs use a fixed frame time so that a run can be repeated.
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
-  engine::World world(engine::WorldOptions{frameTime});
-  auto& scenes = world.GetSystem<engine::SceneManager>();
+  world = std::make_unique<engine::World>(engine::WorldOptions{frameTime});
+  auto& scenes = world->GetSystem<engine::SceneManager>();
 
   // A window unless headless. A screenshot draws even then, offscreen; a
   // headless run has no use for the frames before it, so the drawing starts
   // one frame ahead of the picture.
-  engine::PlatformOptions po;
-  const bool offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
+  offscreenShot = !options.screenshot.empty() && (options.headless || !windowUsable);
   po.headless = options.headless || offscreenShot;
-  if (!options.recordFile.empty()) po.eventObserver = [&recording](const engine::WindowEvent& e) { recording.Write(e); };
-  std::unique_ptr<engine::Platform> platform = std::make_unique<engine::Platform>(po);
-  auto startDrawing = [&]() -> bool {
-    engine::PlatformOptions draw = po;
-    draw.headless = false;
-    draw.offscreen = true;
-    platform.reset();
-    platform = std::make_unique<engine::Platform>(draw);
-    if (!platform->CanDraw()) {
-      std::fprintf(stderr, "maze-escape: cannot draw, so no screenshot can be taken\n");
-      return false;
-    }
-    world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
-    return true;
-  };
-  if (platform->CanDraw()) world.GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
-  engine::AudioDevice audio(options.mute || options.headless);
+  if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
+  platform = std::make_unique<engine::Platform>(po);
+  if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
   // In a window the frame time is measured, unless the command line fixes it.
-  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world.SetFixedFrameTime(0);
+  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
 
   int first = options.scene.value_or(engine::SceneManager::IsRegistered(0) ? 0 : 1);
   if (engine::SceneManager::IsRegistered(first)) {
@@ -202,57 +271,102 @@ int Run(const Options& options) {
     return 2;
   }
 
-  AutoplayBot* bot = nullptr;
   if (options.bot) {
-    bot = &world.GetSystem<AutoplayBot>();
+    bot = &world->GetSystem<AutoplayBot>();
     bot->Seed(static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
-  bool dumped = options.dumpMaze.empty();
-  int64_t frames = options.frames.value_or(-1);
-  int64_t shotFrame = options.atFrame.value_or(frames);
-  bool shot = options.screenshot.empty();
-  for (int64_t i = 1; frames < 0 || i <= frames; ++i) {
-    if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !startDrawing()) return 1;
-    playback.DeliverDue(*platform, world);
-    if (!platform->PumpEvents(world)) break;
-    world.Step();
-    audio.Sync(world);
-    // The enemy walks on the navigation mesh: a level without one is not
-    // played on.
-    if (Maze::instance && !Maze::instance->navigationError.empty()) {
-      std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
-                   Maze::instance->navigationError.c_str());
-      return 2;
-    }
-    if (!dumped && Maze::instance && Maze::instance->isComplete) {
-      int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
-      if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
-        std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
-        return 1;
-      }
-      dumped = true;
-    }
-    if (!shot && (i == shotFrame || (shotFrame < 0 && world.QuitRequested()))) {
-      if (!world.GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
-        return 1;
-      }
-      shot = true;
-    }
-    platform->Present();
-    if (world.QuitRequested()) break;
+  dumped = options.dumpMaze.empty();
+  frames = options.frames.value_or(-1);
+  shotFrame = options.atFrame.value_or(frames);
+  shot = options.screenshot.empty();
+  return std::nullopt;
+}
+
+bool Session::State::StartDrawing() {
+  engine::PlatformOptions draw = po;
+  draw.headless = false;
+  draw.offscreen = true;
+  platform.reset();
+  platform = std::make_unique<engine::Platform>(draw);
+  if (!platform->CanDraw()) {
+    std::fprintf(stderr, "maze-escape: cannot draw, so no screenshot can be taken\n");
+    return false;
   }
+  world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
+  return true;
+}
+
+bool Session::State::Frame() {
+  const int64_t i = ++frame;
+  if (frames >= 0 && i > frames) return false;
+  if (offscreenShot && !shot && i == std::max<int64_t>(1, shotFrame - 1) && !StartDrawing()) {
+    exitCode = 1;
+    return false;
+  }
+  playback->DeliverDue(*platform, *world);
+  if (!platform->PumpEvents(*world)) return false;
+  world->Step();
+  audio->Sync(*world);
+  // The enemy walks on the navigation mesh: a level without one is not
+  // played on.
+  if (Maze::instance && !Maze::instance->navigationError.empty()) {
+    std::fprintf(stderr, "maze-escape: the level cannot be played: its navigation mesh could not be built (%s)\n",
+                 Maze::instance->navigationError.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!dumped && Maze::instance && Maze::instance->isComplete) {
+    int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
+    if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
+      exitCode = 1;
+      return false;
+    }
+    dumped = true;
+  }
+  if (!shot && (i == shotFrame || (shotFrame < 0 && world->QuitRequested()))) {
+    if (!world->GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
+      exitCode = 1;
+      return false;
+    }
+    shot = true;
+  }
+  platform->Present();
+  return !world->QuitRequested();
+}
+
+int Session::State::Finish() {
+  if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
+  if (!playback->Finished()) {
+    engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
+                         std::to_string(playback->NextFrame()) + " on were played");
+  }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
-  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(world))) {
+  if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
     std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
     return 1;
   }
   const bool recorded = recording.Close();
   if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
   return dumped && shot && recorded ? 0 : 1;
+}
+
+Session::Session(const Options& options) : state_(std::make_unique<State>(options)) {}
+Session::~Session() = default;
+std::optional<int> Session::Start() { return state_->Start(); }
+bool Session::Frame() { return state_->Frame(); }
+int Session::Finish() { return state_->Finish(); }
+
+int Run(const Options& options) {
+  Session session(options);
+  if (auto early = session.Start()) return *early;
+  while (session.Frame()) {
+  }
+  return session.Finish();
 }
 
 }  // namespace app

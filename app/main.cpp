@@ -6,6 +6,25 @@
 #include "app/Options.hpp"
 #include "app/Program.hpp"
 
+#ifdef MAZE_BROWSER_MAIN_LOOP
+#include <emscripten.h>
+
+namespace {
+
+// A page must hand control back to the browser between frames: each
+// animation frame runs one of ours, and the last one ends the program.
+void BrowserFrame(void* session) {
+  auto* s = static_cast<app::Session*>(session);
+  if (s->Frame()) return;
+  int code = s->Finish();
+  emscripten_cancel_main_loop();
+  delete s;
+  emscripten_force_exit(code);
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
@@ -18,5 +37,15 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
+#ifdef MAZE_BROWSER_MAIN_LOOP
+  auto* session = new app::Session(options);
+  if (auto early = session->Start()) {
+    delete session;
+    return *early;
+  }
+  emscripten_set_main_loop_arg(BrowserFrame, session, 0, true);
+  return 0;
+#else
   return app::Run(options);
+#endif
 }

@@ -144,6 +144,7 @@ struct MazeScene {
       t.text = text;
       t.fontSize = size;
       t.alignment = TextAnchor::MiddleCenter;
+      t.color = Color(0.9f, 0.85f, 0.8f);
     };
     pausePanel = &element("Pause Screen", canvas.transform(), {0, 0}, {1, 1}, {0, 0, 0, 0.45f});
     auto& panel = element("Panel", pausePanel->transform(), {0.35f, 0.15f}, {0.65f, 0.85f}, {0.08f, 0.07f, 0.07f, 0.92f});

@@ -269,6 +269,7 @@ void BuildTile(const Grid& g, int tx, int tz, const std::vector<int>& tris,
 template <class F>
 void ParallelFor(int count, int threads, F&& fn) {
   threads = std::max(1, std::min(threads, count));
+#ifndef __EMSCRIPTEN__
   std::atomic<int> next{0};
   auto worker = [&] {
     for (int i; (i = next.fetch_add(1)) < count;) fn(i);
@@ -278,6 +279,10 @@ void ParallelFor(int count, int threads, F&& fn) {
   for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (auto& t : pool) t.join();
+#else
+  // No threads in the browser build: the caller does every tile.
+  for (int i = 0; i < count; ++i) fn(i);
+#endif
 }
 
 float Dist(const float* a, Vec3 b) { return math::Distance(Vec3{a[0], a[1], a[2]}, b); }

@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.hpp"
 
+#include "engine/core/NumberText.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -60,8 +62,7 @@ bool ReadWhole(std::string_view word, int64_t& out) {
 }
 
 bool ReadNumber(std::string_view word, double& out) {
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+  return ParseDouble(word, out) && std::isfinite(out);
 }
 
 std::string Quoted(std::string_view word) {
@@ -199,11 +200,7 @@ std::string FormatWindowEvent(const WindowEvent& e) {
     case WindowEvent::Kind::PointerUp: line += " pointer up"; break;
   }
   // The shortest text that reads back as the same float: a replay is exact.
-  for (float v : {e.position.x, e.position.y}) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    line += " " + std::string(buffer, ec == std::errc() ? end : buffer);
-  }
+  for (float v : {e.position.x, e.position.y}) line += " " + ShortestText(v);
   return line;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/GlProgram.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 #include <vector>
 
@@ -30,6 +30,19 @@ unsigned Compile(GLenum kind, const std::string& source, std::string& error) {
 
 }  // namespace
 
+std::string GlProgram::ForThisDevice(const std::string& source) {
+#ifdef MAZE_GLES
+  // The shaders are written once, for GLSL 3.30; ES 3.00 reads them the same
+  // once told how precise its floats must be.
+  static const std::string desktop = "#version 330 core\n";
+  if (source.compare(0, desktop.size(), desktop) == 0) {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" +
+           source.substr(desktop.size());
+  }
+#endif
+  return source;
+}
+
 const char* const kFullScreenVertexShader = R"(#version 330 core
 out vec2 vUV;
 void main() {
@@ -53,9 +66,9 @@ void GlProgram::Release() {
 
 bool GlProgram::Build(const std::string& vertex, const std::string& fragment, std::string& error) {
   Release();
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  GLuint vs = Compile(GL_VERTEX_SHADER, ForThisDevice(vertex), error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, ForThisDevice(fragment), error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

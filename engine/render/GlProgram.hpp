@@ -13,6 +13,9 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
+  // A shader's source as this device's GLSL dialect reads it: sources are
+  // written for GLSL 3.30 core, and an OpenGL ES device gets the ES form.
+  static std::string ForThisDevice(const std::string& source);
   // Compiles and links; false with the compiler's message in `error`.
   bool Build(const std::string& vertex, const std::string& fragment, std::string& error);
   // Frees the program if it belongs to the attached device.

@@ -1,6 +1,6 @@
 #include "engine/render/Graphics.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsDevice.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -25,7 +25,12 @@ bool GraphicsDevice::Attach() {
   DeviceState& s = State();
   s.available = false;
   ++s.generation;
+#ifdef MAZE_GLES
+  // A WebGL 2 context is OpenGL ES 3.0, which has all the renderer needs.
+  int version = 33;
+#else
   int version = epoxy_gl_version();
+#endif
   if (version < 33) {
     Log::Error("Graphics: OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." +
                std::to_string(version % 10));

@@ -5,7 +5,7 @@
 
 #include "engine/render/GraphicsDevice.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 namespace engine {
 namespace {

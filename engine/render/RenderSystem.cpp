@@ -1,6 +1,6 @@
 #include "engine/render/RenderSystem.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/render/RenderTexture.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/render/Texture.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 #include <stb_image.h>
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 //
 // Stopping means never resumed again. A routine that stops itself (or is
 // stopped by a routine it started) runs on to its next wait and ends there.
-#include <coroutine>
+#include "engine/routines/Coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasRenderer.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 #include <cstddef>
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/GlProgram.hpp"
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Font.hpp"
@@ -50,22 +51,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    Log::Error(std::string("Interface shader failed to compile: ") + info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 bool CanvasRenderer::Attach(UISystem& ui, std::shared_ptr<CanvasRenderer>& out) {
@@ -94,25 +79,14 @@ bool CanvasRenderer::EnsureDevice() {
   }
   if (deviceReady_) return true;
   if (deviceFailed_) return false;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
+  GlProgram program;
+  std::string error;
+  if (!program.Build(kVertexShader, kFragmentShader, error)) {
+    Log::Error("Interface shader failed to build: " + error);
     deviceFailed_ = true;
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log::Error("Interface shader failed to link.");
-    deviceFailed_ = true;
-    return false;
-  }
+  program_ = program.Take();
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   uUvScale_ = glGetUniformLocation(program_, "uUvScale");
   uMode_ = glGetUniformLocation(program_, "uMode");

@@ -2,7 +2,10 @@
 
 #include "game/content/LevelReader.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -135,8 +138,17 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI", "Ambience", "ItemManager", "Cabinet", "Clock",
+                       "NoizeVizualisator", "RipperAI", "Ambience", "Locker", "ItemManager", "Cabinet", "Clock",
                        "CandyLockSlot", "ExitDoor"});
+  if (components.Has("Locker")) {
+    ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
+    r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
+    r.Float("openAngle", level.locker.openAngle, -180, 180);
+    r.Float("closeAngle", level.locker.closeAngle, -180, 180);
+    r.Float("hideDuration", level.locker.hideDuration, 0.001, 60);
+    r.Float("unhideDuration", level.locker.unhideDuration, 0.001, 60);
+    r.Float("hearDistance", level.locker.hearDistance, 0.001, 1000);
+  }
   if (components.Has("GameManager")) {
     ObjectReader r(components.Get("GameManager"), "components.GameManager", level.file);
     r.OnlyKeys({"CreateLevel", "hideRooms", "randomSeed", "playerLifes"});
@@ -245,6 +257,51 @@ void ReadWallVariants(const ObjectReader& top, LevelData& level) {
   }
 }
 
+MazeDirection ReadSide(const ObjectReader& r, const std::string& place, const std::string& side) {
+  static const char* const sides[] = {"north", "east", "south", "west"};
+  for (int d = 0; d < MazeDirections::Count; ++d) {
+    if (side == sides[d]) return static_cast<MazeDirection>(d);
+  }
+  r.Fail(place, "expected one of north, east, south, west");
+}
+
+// Each locker stands in a cell with its back to a wall of that cell: the
+// maze's edge or a room without a door on that side.
+void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& file) {
+  const json& list = r.Get("lockers");
+  if (!list.is_array()) r.Fail("layout.lockers", "expected a list of lockers, each {\"cell\": [x, z], \"side\": ...}");
+  const auto width = static_cast<int32_t>(layout.rows[0].size());
+  const auto depth = static_cast<int32_t>(layout.rows.size());
+  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < width && c.z < depth; };
+  auto roomAt = [&](IntVector2 c) { return layout.roomOf[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)]; };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string place = "layout.lockers[" + std::to_string(i) + "]";
+    ObjectReader l(list[i], place, file);
+    l.OnlyKeys({"cell", "side"});
+    if (!l.Has("cell") || !l.Has("side")) l.Fail(place, "expected {\"cell\": [x, z], \"side\": ...}");
+    LevelLayout::LockerPlace locker;
+    locker.cell = ReadPair(l.Get("cell"), l.At("cell"), file, "the locker's cell");
+    if (!inside(locker.cell)) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is outside the maze");
+    std::string side;
+    l.String("side", side);
+    locker.side = ReadSide(l, l.At("side"), side);
+    const IntVector2 beyond = locker.cell + MazeDirections::ToIntVector2(locker.side);
+    bool wall = !inside(beyond) || roomAt(beyond) != roomAt(locker.cell);
+    for (const auto& d : layout.doors) {
+      if ((d.first == locker.cell && d.second == beyond) || (d.first == beyond && d.second == locker.cell)) wall = false;
+    }
+    if (!wall) l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is open, not a wall");
+    if (layout.exit && layout.exit->cell == locker.cell && layout.exit->side == locker.side) {
+      l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is the way out");
+    }
+    if (locker.cell == layout.start) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is the player's start");
+    for (const auto& other : layout.lockers) {
+      if (other.cell == locker.cell) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " already has a locker");
+    }
+    layout.lockers.push_back(locker);
+  }
+}
+
 // A wall spot {"cell": [x, z], "side": ...} whose side is a wall: the
 // maze's edge, or a neighbour of another room with no door between.
 LevelLayout::WallSpot ReadWallSpot(const json& j, const std::string& place, const std::string& file,
@@ -294,6 +351,9 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
       r.Fail("layout.lock", "expected the lock in the exit cell " + CellText(layout.exit->cell));
     }
     if (layout.lock->side == layout.exit->side) r.Fail("layout.lock.side", "the exit door is on that side");
+    for (const auto& locker : layout.lockers) {
+      if (locker.cell == layout.lock->cell) r.Fail("layout.lock", "cell " + CellText(locker.cell) + " has a locker");
+    }
   }
   if (r.Has("cabinets")) {
     const json& list = r.Get("cabinets");
@@ -305,6 +365,10 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
         if (same(other, spot)) r.Fail(place, "another cabinet stands there");
       }
       if (layout.lock && same(*layout.lock, spot)) r.Fail(place, "the lock hangs there");
+      // Two things in one cell would share its floor and their trigger volumes.
+      for (const auto& locker : layout.lockers) {
+        if (locker.cell == spot.cell) r.Fail(place, "cell " + CellText(spot.cell) + " has a locker");
+      }
       layout.cabinets.push_back(spot);
     }
   }
@@ -320,7 +384,7 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
 
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
-  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "cabinets", "lock"});
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "lockers", "cabinets", "lock"});
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -475,21 +539,16 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
     LevelLayout::Exit exit;
     exit.cell = ReadPair(e.Get("cell"), "layout.exit.cell", level.file, "the exit cell");
     if (!inside(exit.cell)) e.Fail("layout.exit.cell", "cell " + CellText(exit.cell) + " is outside the maze");
-    static const char* const sides[] = {"north", "east", "south", "west"};
     std::string side;
     e.String("side", side);
-    int found = -1;
-    for (int d = 0; d < MazeDirections::Count; ++d) {
-      if (side == sides[d]) found = d;
-    }
-    if (found < 0) e.Fail("layout.exit.side", "expected one of north, east, south, west");
-    exit.side = static_cast<MazeDirection>(found);
+    exit.side = ReadSide(e, "layout.exit.side", side);
     if (inside(exit.cell + MazeDirections::ToIntVector2(exit.side))) {
       e.Fail("layout.exit", "the " + side + " side of cell " + CellText(exit.cell) +
                                 " is not on the edge of the maze");
     }
     layout.exit = exit;
   }
+  if (r.Has("lockers")) ReadLockers(r, layout, level.file);
   ReadItemSpots(r, layout, level.items);
   level.layout = std::move(layout);
 }
@@ -595,8 +654,16 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
 }
 
 LevelData ReadLevelFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) throw LevelFileError(path, "", "is a folder, not a level file");
+  if (status.type() == fs::file_type::not_found) {
+    const std::string where = fs::absolute(path, ec).lexically_normal().string();
+    throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + where + ")"));
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw LevelFileError(path, "", "cannot be read");
+  if (!in) throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   return ParseLevel(text.str(), path);

@@ -18,7 +18,9 @@
 //       "Cabinet": {"openTime": 3, "openAngle": 80},
 //       "Clock": {"hintDegrees": [-30, -60, ...]},   // per time value
 //       "CandyLockSlot": {"flipDuration": 1},
-//       "ExitDoor": {"openAngle": 100, "openTime": 1.5}
+//       "ExitDoor": {"openAngle": 100, "openTime": 1.5},
+//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
+//                  "hearDistance": 6.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -32,7 +34,8 @@
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
 //       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
 //       "lock": {"cell": [2, 0], "side": "south"}, // a wall of the exit cell
-//       "cabinets": [{"cell": [0, 0], "side": "west"}, ...]  // against walls
+//       "cabinets": [{"cell": [0, 0], "side": "west"}, ...],  // against walls
+//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
 //     }
 //
 // Items come with a lock: a layout with a lock needs an exit and at least
@@ -135,6 +138,14 @@ struct RipperAIValues {
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
 };
 
+struct LockerValues {
+  float openAngle = 100;
+  float closeAngle = 0;
+  float hideDuration = 0.5f;
+  float unhideDuration = 0.1f;
+  float hearDistance = 6.5f;
+};
+
 // The cabinets, candies, clocks, lock and exit door.
 struct ItemValues {
   int32_t maxCabineCount = 15;  // cabinets left on; those beyond hold clocks
@@ -174,6 +185,12 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
+  // A locker in a cell, its back to the wall on `side`, its door facing in.
+  struct LockerPlace {
+    IntVector2 cell{0, 0};
+    MazeDirection side = MazeDirection::North;
+  };
+  std::vector<LockerPlace> lockers;
   // A place against a wall of a cell, facing the wall on `side`.
   struct WallSpot {
     IntVector2 cell{0, 0};
@@ -197,6 +214,7 @@ struct LevelData {
   FootStepsValues footSteps;
   NoizeVizualisatorValues noise;
   AmbienceValues ambience;
+  LockerValues locker;
   ItemValues items;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;

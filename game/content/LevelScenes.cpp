@@ -20,7 +20,9 @@
 #include "game/content/JoystickContent.hpp"
 #include "game/content/LeaderboardContent.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
+#include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
@@ -47,20 +49,6 @@ class LaidOutMazeBaker : public engine::Component {
 
 // The controller's skin above the floor, where it comes to rest.
 const Vec3 kStandHeight{0, 0.02f, 0};
-
-// Holds the player where it was placed while the maze grows under it: with
-// no floor yet it would fall, and with no walls walk out of the maze. Not
-// moving, the controller applies no gravity either.
-class HoldWhileMazeGrows : public engine::Component {
- public:
-  engine::Ref<PlayerMovement> player;
-  void Start() override { player->canControl = false; }
-  void Update() override {
-    if (Maze::instance == nullptr || !Maze::instance->isComplete) return;
-    player->canControl = true;
-    world().Destroy(*this);
-  }
-};
 
 // The centre of cell `c` of a maze of `size` cells laid around the origin.
 Vec3 CellCentre(IntVector2 size, IntVector2 c) {
@@ -133,6 +121,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
 
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
+  BuildHidingView(w, canvasObject.transform());
   auto& hud = w.CreateObject("HUD", &canvasObject.transform());
   auto& hudRect = engine::RectTransform::Of(hud);
   hudRect.SetAnchors({0, 0}, {1, 1});
@@ -159,6 +148,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   fall.SetActive(false);
   gm.fallCamera = fall;
   RipperAI& enemy = BuildEnemy(w, level);
+  AddRoomDetector(w, enemy);
   gm.enemy = enemy.sceneObject();
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
   gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
@@ -177,17 +167,21 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
   engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generated](World& w) {
     MazeTemplates templates = MakeMazeTemplates(generated);
     // The player starts in the centre cell, which the grown maze always
-    // has; it is held there until the floor and walls around it exist.
+    // has; the intro holds it there until the floor and walls around it
+    // exist (with no floor it would fall, with no walls walk out; not
+    // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
-    GameManager& gm = BuildLevel(w, generated, CellCentre(size, {size.x / 2, size.z / 2}) + kStandHeight);
-    gm.mazeTemplate = templates.maze;
-    gm.sceneObject().AddComponent<HoldWhileMazeGrows>().player = gm.player;
+    const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
+    gm.mazeTemplate = FurnishedWhenGrown(templates.maze, generated.locker, start);
+    BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
     GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
+    FurnishLaidOutMaze(maze, laidOut);
     if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
       // The timer's light glows over the way out.

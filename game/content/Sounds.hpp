@@ -15,6 +15,10 @@ const std::vector<engine::ClipRef>& RunningSteps();
 // A low, breathy laugh in falling bursts; long ones and short ones.
 const std::vector<engine::ClipRef>& Laughs();
 const std::vector<engine::ClipRef>& ShortLaughs();
+// A locker's sheet-metal door on its wooden frame: a latch click, a ring
+// and a squeaking hinge on opening; a slam, a ring and the latch on closing.
+const std::vector<engine::ClipRef>& LockerOpen();
+const std::vector<engine::ClipRef>& LockerClose();
 // A low beating drone that loops seamlessly under a chase.
 engine::ClipRef ChaseDrone();
 // The level's horror bed, a seamless loop: a low drone that swells and
