@@ -138,8 +138,13 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
+<<<<<<< HEAD
                        "NoizeVizualisator", "RipperAI", "Ambience", "Locker", "ItemManager", "Cabinet", "Clock",
                        "CandyLockSlot", "ExitDoor"});
+=======
+                       "NoizeVizualisator", "RipperAI", "Ambience", "ItemManager", "Cabinet", "Clock",
+                       "CandyLockSlot", "ExitDoor", "Locker"});
+>>>>>>> main
   if (components.Has("Locker")) {
     ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
     r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
@@ -265,6 +270,7 @@ MazeDirection ReadSide(const ObjectReader& r, const std::string& place, const st
   r.Fail(place, "expected one of north, east, south, west");
 }
 
+<<<<<<< HEAD
 // Each locker stands in a cell with its back to a wall of that cell: the
 // maze's edge or a room without a door on that side.
 void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& file) {
@@ -302,6 +308,8 @@ void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& 
   }
 }
 
+=======
+>>>>>>> main
 // A wall spot {"cell": [x, z], "side": ...} whose side is a wall: the
 // maze's edge, or a neighbour of another room with no door between.
 LevelLayout::WallSpot ReadWallSpot(const json& j, const std::string& place, const std::string& file,
@@ -315,15 +323,9 @@ LevelLayout::WallSpot ReadWallSpot(const json& j, const std::string& place, cons
   const int sz = sx ? static_cast<int>(layout.roomOf[0].size()) : 0;
   auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < sx && c.z < sz; };
   if (!inside(spot.cell)) e.Fail(place + ".cell", "cell " + CellText(spot.cell) + " is outside the maze");
-  static const char* const sides[] = {"north", "east", "south", "west"};
   std::string side;
   e.String("side", side);
-  int found = -1;
-  for (int d = 0; d < MazeDirections::Count; ++d) {
-    if (side == sides[d]) found = d;
-  }
-  if (found < 0) e.Fail(place + ".side", "expected one of north, east, south, west");
-  spot.side = static_cast<MazeDirection>(found);
+  spot.side = ReadSide(e, place + ".side", side);
   const IntVector2 next = spot.cell + MazeDirections::ToIntVector2(spot.side);
   if (inside(next)) {
     bool door = false;
@@ -379,12 +381,38 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
     r.Fail("layout.cabinets", "expected at least " + std::to_string(needed) +
                                   " cabinets: components.ItemManager.maxCabineCount (" +
                                   std::to_string(items.maxCabineCount) + ") for the candies, and five for the clocks");
+<<<<<<< HEAD
+=======
+  }
+}
+
+// Each locker stands in a cell with its back to a wall of that cell: the
+// maze's edge or a room without a door on that side.
+void ReadLockers(const ObjectReader& r, LevelLayout& layout) {
+  const json& list = r.Get("lockers");
+  if (!list.is_array()) r.Fail("layout.lockers", "expected a list of lockers, each {\"cell\": [x, z], \"side\": ...}");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string place = "layout.lockers[" + std::to_string(i) + "]";
+    const LevelLayout::WallSpot locker = ReadWallSpot(list[i], place, r.File(), layout);
+    if (layout.exit && layout.exit->cell == locker.cell && layout.exit->side == locker.side) {
+      r.Fail(place + ".side", "that side of cell " + CellText(locker.cell) + " is the way out");
+    }
+    if (locker.cell == layout.start) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " is the player's start");
+    for (const auto& other : layout.lockers) {
+      if (other.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " already has a locker");
+    }
+    layout.lockers.push_back(locker);
+>>>>>>> main
   }
 }
 
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
+<<<<<<< HEAD
   r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "lockers", "cabinets", "lock"});
+=======
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "cabinets", "lock", "lockers"});
+>>>>>>> main
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -548,8 +576,13 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
     }
     layout.exit = exit;
   }
+<<<<<<< HEAD
   if (r.Has("lockers")) ReadLockers(r, layout, level.file);
   ReadItemSpots(r, layout, level.items);
+=======
+  ReadItemSpots(r, layout, level.items);
+  if (r.Has("lockers")) ReadLockers(r, layout);
+>>>>>>> main
   level.layout = std::move(layout);
 }
 

@@ -14,13 +14,13 @@
 //       "FootSteps": {"stepsVolume": 0.5, "stepSpeed": 0.4, "maxStepNoiseDistance": 3.5},
 //       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
 //       "Ambience": {"volume": 0.1, "heartbeat": false},
+//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
+//                  "hearDistance": 6.5},
 //       "ItemManager": {"maxCabineCount": 15, "timeValues": [1, 2, 3, 4, 5]},
 //       "Cabinet": {"openTime": 3, "openAngle": 80},
 //       "Clock": {"hintDegrees": [-30, -60, ...]},   // per time value
 //       "CandyLockSlot": {"flipDuration": 1},
-//       "ExitDoor": {"openAngle": 100, "openTime": 1.5},
-//       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
-//                  "hearDistance": 6.5}
+//       "ExitDoor": {"openAngle": 100, "openTime": 1.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -33,9 +33,9 @@
 //       "roomsToHide": ["C"],
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
 //       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
+//       "lockers": [{"cell": [0, 2], "side": "north"}],  // back to that wall
 //       "lock": {"cell": [2, 0], "side": "south"}, // a wall of the exit cell
-//       "cabinets": [{"cell": [0, 0], "side": "west"}, ...],  // against walls
-//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
+//       "cabinets": [{"cell": [0, 0], "side": "west"}, ...]  // against walls
 //     }
 //
 // Items come with a lock: a layout with a lock needs an exit and at least
@@ -185,18 +185,14 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
-  // A locker in a cell, its back to the wall on `side`, its door facing in.
-  struct LockerPlace {
-    IntVector2 cell{0, 0};
-    MazeDirection side = MazeDirection::North;
-  };
-  std::vector<LockerPlace> lockers;
   // A place against a wall of a cell, facing the wall on `side`.
   struct WallSpot {
     IntVector2 cell{0, 0};
     MazeDirection side = MazeDirection::North;
   };
   std::vector<WallSpot> cabinets;
+  // Lockers, their backs to a wall of their cell.
+  std::vector<WallSpot> lockers;
   // The candy lock, on a wall of the exit cell beside the exit door.
   std::optional<WallSpot> lock;
 };

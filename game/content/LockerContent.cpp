@@ -171,7 +171,7 @@ Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection si
 }
 
 void FurnishLaidOutMaze(Maze& maze, const LevelData& level) {
-  for (const LevelLayout::LockerPlace& p : level.layout->lockers) {
+  for (const LevelLayout::WallSpot& p : level.layout->lockers) {
     for (MazeCell* cell : maze.sceneObject().GetComponentsInChildren<MazeCell>(true)) {
       if (cell->coordinates == p.cell) PlaceLocker(level.locker, *cell, p.side);
     }
