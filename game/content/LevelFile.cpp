@@ -138,13 +138,8 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-<<<<<<< HEAD
-                       "NoizeVizualisator", "RipperAI", "Ambience", "Locker", "ItemManager", "Cabinet", "Clock",
-                       "CandyLockSlot", "ExitDoor"});
-=======
                        "NoizeVizualisator", "RipperAI", "Ambience", "ItemManager", "Cabinet", "Clock",
                        "CandyLockSlot", "ExitDoor", "Locker"});
->>>>>>> main
   if (components.Has("Locker")) {
     ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
     r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
@@ -270,46 +265,6 @@ MazeDirection ReadSide(const ObjectReader& r, const std::string& place, const st
   r.Fail(place, "expected one of north, east, south, west");
 }
 
-<<<<<<< HEAD
-// Each locker stands in a cell with its back to a wall of that cell: the
-// maze's edge or a room without a door on that side.
-void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& file) {
-  const json& list = r.Get("lockers");
-  if (!list.is_array()) r.Fail("layout.lockers", "expected a list of lockers, each {\"cell\": [x, z], \"side\": ...}");
-  const auto width = static_cast<int32_t>(layout.rows[0].size());
-  const auto depth = static_cast<int32_t>(layout.rows.size());
-  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < width && c.z < depth; };
-  auto roomAt = [&](IntVector2 c) { return layout.roomOf[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)]; };
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string place = "layout.lockers[" + std::to_string(i) + "]";
-    ObjectReader l(list[i], place, file);
-    l.OnlyKeys({"cell", "side"});
-    if (!l.Has("cell") || !l.Has("side")) l.Fail(place, "expected {\"cell\": [x, z], \"side\": ...}");
-    LevelLayout::LockerPlace locker;
-    locker.cell = ReadPair(l.Get("cell"), l.At("cell"), file, "the locker's cell");
-    if (!inside(locker.cell)) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is outside the maze");
-    std::string side;
-    l.String("side", side);
-    locker.side = ReadSide(l, l.At("side"), side);
-    const IntVector2 beyond = locker.cell + MazeDirections::ToIntVector2(locker.side);
-    bool wall = !inside(beyond) || roomAt(beyond) != roomAt(locker.cell);
-    for (const auto& d : layout.doors) {
-      if ((d.first == locker.cell && d.second == beyond) || (d.first == beyond && d.second == locker.cell)) wall = false;
-    }
-    if (!wall) l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is open, not a wall");
-    if (layout.exit && layout.exit->cell == locker.cell && layout.exit->side == locker.side) {
-      l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is the way out");
-    }
-    if (locker.cell == layout.start) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is the player's start");
-    for (const auto& other : layout.lockers) {
-      if (other.cell == locker.cell) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " already has a locker");
-    }
-    layout.lockers.push_back(locker);
-  }
-}
-
-=======
->>>>>>> main
 // A wall spot {"cell": [x, z], "side": ...} whose side is a wall: the
 // maze's edge, or a neighbour of another room with no door between.
 LevelLayout::WallSpot ReadWallSpot(const json& j, const std::string& place, const std::string& file,
@@ -353,9 +308,6 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
       r.Fail("layout.lock", "expected the lock in the exit cell " + CellText(layout.exit->cell));
     }
     if (layout.lock->side == layout.exit->side) r.Fail("layout.lock.side", "the exit door is on that side");
-    for (const auto& locker : layout.lockers) {
-      if (locker.cell == layout.lock->cell) r.Fail("layout.lock", "cell " + CellText(locker.cell) + " has a locker");
-    }
   }
   if (r.Has("cabinets")) {
     const json& list = r.Get("cabinets");
@@ -367,10 +319,6 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
         if (same(other, spot)) r.Fail(place, "another cabinet stands there");
       }
       if (layout.lock && same(*layout.lock, spot)) r.Fail(place, "the lock hangs there");
-      // Two things in one cell would share its floor and their trigger volumes.
-      for (const auto& locker : layout.lockers) {
-        if (locker.cell == spot.cell) r.Fail(place, "cell " + CellText(spot.cell) + " has a locker");
-      }
       layout.cabinets.push_back(spot);
     }
   }
@@ -381,8 +329,6 @@ void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues&
     r.Fail("layout.cabinets", "expected at least " + std::to_string(needed) +
                                   " cabinets: components.ItemManager.maxCabineCount (" +
                                   std::to_string(items.maxCabineCount) + ") for the candies, and five for the clocks");
-<<<<<<< HEAD
-=======
   }
 }
 
@@ -401,18 +347,20 @@ void ReadLockers(const ObjectReader& r, LevelLayout& layout) {
     for (const auto& other : layout.lockers) {
       if (other.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " already has a locker");
     }
+    // Two things in one cell would share its floor and their trigger volumes.
+    for (const auto& cabinet : layout.cabinets) {
+      if (cabinet.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has a cabinet");
+    }
+    if (layout.lock && layout.lock->cell == locker.cell) {
+      r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has the candy lock");
+    }
     layout.lockers.push_back(locker);
->>>>>>> main
   }
 }
 
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
-<<<<<<< HEAD
-  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "lockers", "cabinets", "lock"});
-=======
   r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "cabinets", "lock", "lockers"});
->>>>>>> main
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -576,13 +524,8 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
     }
     layout.exit = exit;
   }
-<<<<<<< HEAD
-  if (r.Has("lockers")) ReadLockers(r, layout, level.file);
-  ReadItemSpots(r, layout, level.items);
-=======
   ReadItemSpots(r, layout, level.items);
   if (r.Has("lockers")) ReadLockers(r, layout);
->>>>>>> main
   level.layout = std::move(layout);
 }
 
