@@ -167,11 +167,6 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }
-    if (layout.exit) {
-      // The timer's light glows over the way out.
-      Vec3 exit = w.FindByName("Exit")->transform().Position();
-      w.FindByName("Timer Backlight")->transform().SetPosition(exit + Vec3(0, 0.6f, 0));
-    }
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;
