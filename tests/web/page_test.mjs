@@ -84,6 +84,14 @@ try {
   check('the level is drawn', picture.length > 0 && lit.lit > 0.1 && lit.warm > 0.05,
         `${(100 * lit.lit).toFixed(0)} % lit, ${(100 * lit.warm).toFixed(0)} % in the rooms' warm colours`);
 
+  // Frames a second, for the figures.
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let n = 0; const t = performance.now();
+    const f = () => { n++; if (performance.now() - t < 3000) requestAnimationFrame(f); else done(n / 3); };
+    requestAnimationFrame(f);
+  }));
+  console.log(`figures: first frame after ${page.startedIn} ms, ${fps.toFixed(1)} frames a second while playing`);
+
   // A finger on the left half drags the joystick and walks the player.
   const before = await probe(page);
   const cdp = await page.createCDPSession();
@@ -107,13 +115,6 @@ try {
   check('a tap on the pause button pauses', paused.paused);
   await page.screenshot({ path: path.join(os.tmpdir(), 'maze-web-paused.png') });
 
-  // Frames a second, for the figures.
-  const fps = await page.evaluate(() => new Promise((done) => {
-    let n = 0; const t = performance.now();
-    const f = () => { n++; if (performance.now() - t < 3000) requestAnimationFrame(f); else done(n / 3); };
-    requestAnimationFrame(f);
-  }));
-  console.log(`figures: first frame after ${page.startedIn} ms, ${fps.toFixed(1)} animation frames a second`);
   const errors = page.logs.filter((l) => /page error|Aborted|exception/i.test(l));
   check('no errors in the page', errors.length === 0, errors.slice(0, 3).join(' | '));
   await page.close();
