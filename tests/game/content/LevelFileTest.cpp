@@ -181,6 +181,11 @@ TEST(LevelFileTest, RefusesNumbersBeyondWhatTheirFieldHolds) {
       {generated + R"("FootSteps": {"stepSpeed": 1e300}}})", "components.FootSteps.stepSpeed: expected a number from 0 to 10, not 1e+300"},
       {layout + R"("start": [4294967297, 4294967299]}})", "layout.start: expected the start cell as [x, z] of whole numbers from 0 to 255, not [4294967297,4294967299]"},
       {layout + R"("exit": {"cell": [-1, 0], "side": "west"}}})", "layout.exit.cell: expected the exit cell as [x, z] of whole numbers from 0 to 255"},
+      // Refused without writing the value out, which would recurse a million deep.
+      {generated + R"("MazeDoor": {"hearDistance": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}",
+       "components.MazeDoor.hearDistance: expected a number, not a list"},
+      {generated + R"("NoizeVizualisator": {"waves": {"a": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}}",
+       "components.NoizeVizualisator.waves: expected a whole number, not an object"},
   };
   for (const Case& c : cases) {
     try {
