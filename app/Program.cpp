@@ -341,6 +341,10 @@ bool Session::State::Frame() {
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
+  if (playback && !playback->Finished()) {
+    engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
+                         std::to_string(playback->NextFrame()) + " on were played");
+  }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {

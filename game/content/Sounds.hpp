@@ -15,6 +15,10 @@ const std::vector<engine::ClipRef>& RunningSteps();
 // A low, breathy laugh in falling bursts; long ones and short ones.
 const std::vector<engine::ClipRef>& Laughs();
 const std::vector<engine::ClipRef>& ShortLaughs();
+// A locker's sheet-metal door on its wooden frame: a latch click, a ring
+// and a squeaking hinge on opening; a slam, a ring and the latch on closing.
+const std::vector<engine::ClipRef>& LockerOpen();
+const std::vector<engine::ClipRef>& LockerClose();
 // A low beating drone that loops seamlessly under a chase.
 engine::ClipRef ChaseDrone();
 // The level's horror bed, a seamless loop: a low drone that swells and
@@ -30,4 +34,26 @@ float PauseMusicSeconds();
 engine::ClipRef TimerStop();
 // A button pressed: a short, soft wooden tick.
 engine::ClipRef ButtonClick();
+// The items' sounds (ItemSounds.cpp).
+// Wooden cupboard doors swinging open, and knocking shut.
+engine::ClipRef CabinetOpen();
+engine::ClipRef CabinetClose();
+// A bright two-note chime: something found, something kept.
+engine::ClipRef Pickup();
+// A soft rustle of the inventory's pouch.
+engine::ClipRef PouchRustle();
+// A quick ratchet of a pair of the candy lock turning.
+engine::ClipRef LockFlip();
+// The lock's bolt springing back with a metallic clunk.
+engine::ClipRef LockClick();
+// Tick and tock of a clock, one second long, to loop.
+engine::ClipRef ClockTick();
+// A long, heavy creak of the exit door, ending in a thud against the wall.
+engine::ClipRef ExitDoorOpen();
+// The jump scare: a screaming cluster of clashing tones over a burst of
+// noise and a low blow.
+engine::ClipRef ScareSting();
+// Item pop-ups: two soft notes for a find, a falling pair for nothing.
+engine::ClipRef PopUpChime();
+engine::ClipRef EmptyThud();
 }  // namespace sounds

@@ -16,8 +16,11 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/storage/Settings.hpp"
+#include "engine/core/Log.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
+#include "game/interactables/HideSpot.hpp"
+#include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeDoor.hpp"
@@ -174,6 +177,9 @@ void RipperAI::ResetAI() {
   MazeRoom& room = *GetNonPlayerRoom();
   tform().SetPosition(GetCellPosition(room.GetRandomCell()));
   sceneObject().SetActive(true);
+  // A catch in a doorway took the enemy out without a trigger exit: it is
+  // in no doorway now.
+  IsDoorZone = false;
   checkChance = lockerCatchTimes / 10;
   DoPlayerCalculations();
   idleRoutine = StartRoutine(Idle(true, -1, 1));
@@ -299,8 +305,7 @@ Vec3 RipperAI::GetCellPosition(const MazeCell& cell) const {
 }
 
 Vec3 RipperAI::LockerFront(const MazeCell& cell) const {
-  // Plus 0.2 along the locker's forward axis once lockers exist.
-  return cell.Position();
+  return cell.Position() + cell.locker->FaceDirection() * 0.2f;
 }
 
 // ---- patrol
@@ -378,7 +383,7 @@ engine::Routine RipperAI::WalkTo(engine::Ref<MazeCell> target_cell) {
     co_await engine::NextFrame();
   }
   if (lockerRoot && checkLocker) {
-    // co_await StartRoutine(CheckLocker(locker of the cell));
+    co_await StartRoutine(CheckLocker(cell.locker));
     idleRoutine = StartRoutine(Idle(true, 2, 0.5f));
     co_return;
   }
@@ -412,7 +417,7 @@ engine::Routine RipperAI::RunTo(engine::Ref<MazeCell> target_cell, bool check_ro
     co_await engine::NextFrame();
   }
   if (lockerRoot && checkLocker) {
-    // co_await StartRoutine(CheckLocker(locker of the cell));
+    co_await StartRoutine(CheckLocker(cell.locker));
     idleRoutine = StartRoutine(Idle(true, 2, 0.5f));
     co_await idleRoutine;
   }
@@ -486,8 +491,54 @@ void RipperAI::SetHindingState(bool value) {
   curDetectTime = value ? detectTime.min : detectTime.max;
 }
 
-// Hide(room) waits at the room's hide spot; nothing starts it yet, and rooms
-// get hide spots only with their lockers and cabinets.
+engine::Routine RipperAI::CheckLocker(engine::Ref<Locker> locker) {
+  co_await engine::Seconds(0.15f);
+  Locker& target = *locker;
+  agent->SetVelocity(Vec3(0, 0, 0));
+  // Into the locker, at once.
+  SetLookDirection(-target.FaceDirection(), 0);
+  target.Intreract(false);
+  // Whichever locker the player is in: close enough is caught.
+  if (player->IsHidden && playerDistance < 0.6f) {
+    CatchPlayer();
+    co_return;
+  }
+  co_await engine::Seconds(1);
+}
+
+engine::Routine RipperAI::Hide(engine::Ref<MazeRoom> room) {
+  idleTimer = outViewTimer = 0;
+  SetConstantSpeed(walkSpeed);
+  engine::Ref<HideSpot> spot = room->GetHideSpot();
+  const Vec3 target = spot->Position();
+  agent->SetDestination(target);
+  while (engine::math::Distance(tform().Position(), target) > 0.1f) {
+    engine::Log::Debug("GO TO HIDE SPOT");
+    if ((player && player->IsCatched) || isChasing) co_return;
+    IsShifting = true;
+    LookForPlayer();
+    CheckForDoor(sneakSpeed, walkSpeed);
+    co_await engine::NextFrame();
+  }
+  IsShifting = false;
+  SetHindingState(true);
+  for (;;) {
+    if (!IsHiding) {
+      SetHindingState(false);
+      engine::Log::Debug("END HIDE");
+      co_return;
+    }
+    engine::Log::Debug("HIDING");
+    LookForPlayer();
+    SetLookDirection(spot->normal, turnSpeed);
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine RipperAI::UnblockRoom(engine::Ref<MazeRoom> room) {
+  co_await engine::Seconds(0.25f);
+  room->BlockDoors(false);
+}
 
 void RipperAI::IncrementLockerCatchTimes() {
   lockerCatchTimes += 1;

@@ -34,6 +34,7 @@ class AudioSource;
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
+class Locker;
 class MazeCell;
 class MazeRoom;
 class PlayerMovement;
@@ -169,8 +170,19 @@ class RipperAI : public engine::Component {
   // Runs to one to three random cells of `room` (one when it is smaller),
   // pausing after each. Ends at once without a room or a second cell.
   engine::Routine CheckRoom(engine::Ref<MazeRoom> room, int checks_count);
+  // Stops the agent, turns into the locker, opens it (the locker's own
+  // search routine) and catches a hidden player within 0.6, whichever
+  // locker that player is in; otherwise waits a second.
+  engine::Routine CheckLocker(engine::Ref<Locker> locker);
   // Hiding widens the view to seeAngle.max and detects at detectTime.min.
   void SetHindingState(bool value);
+  // Walks to the room's hide spot and waits there, looking along its normal
+  // with the wider view, until a detection ends the hiding. Noises are not
+  // heard meanwhile. Nothing in the patrol starts it.
+  engine::Routine Hide(engine::Ref<MazeRoom> room);
+  // After a quarter of a second the room's navigation obstacles stop
+  // blocking. Nothing in the patrol starts it.
+  engine::Routine UnblockRoom(engine::Ref<MazeRoom> room);
   // One more catch of a hidden player, kept in the stored settings; the
   // locker search chance follows on the next respawn.
   void IncrementLockerCatchTimes();

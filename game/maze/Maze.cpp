@@ -47,6 +47,7 @@ engine::Routine Maze::Generate() {
     co_await engine::Seconds(delay);
     for (int32_t i = 0; i < steps && !activeCells.empty(); ++i) DoNextGenerationStep(activeCells);
   }
+  if (furnish) furnish(*this);
   BuildNavigation();
   isComplete = true;
 }
@@ -131,6 +132,12 @@ void Maze::CreatePassage(MazeCell& cell, MazeCell& otherCell, MazeDirection dire
   MazeRoom* room = dynamic_cast<MazeDoor*>(&second) ? &CreateRoom(cell.room->settingsIndex) : cell.room.Get();
   otherCell.Initialize(*room);
   second.Initialize(otherCell, &cell, MazeDirections::GetOpposite(direction));
+  // A grown room lists its doors as a laid-out one does: each half on its
+  // own room's side.
+  if (auto* near = dynamic_cast<MazeDoor*>(&first)) {
+    cell.room->roomDoors.push_back(*near);
+    otherCell.room->roomDoors.push_back(dynamic_cast<MazeDoor&>(second));
+  }
 }
 
 void Maze::CreatePassageInSameRoom(MazeCell& cell, MazeCell& otherCell, MazeDirection direction) {
@@ -140,6 +147,8 @@ void Maze::CreatePassageInSameRoom(MazeCell& cell, MazeCell& otherCell, MazeDire
   MazeRoom* absorbed = otherCell.room.Get();
   if (mine == absorbed) return;
   mine->Assimilate(*absorbed);
+  // Its doors are the merged room's now.
+  for (auto& d : absorbed->roomDoors) mine->roomDoors.push_back(d);
   std::erase_if(rooms, [absorbed](const engine::Ref<MazeRoom>& r) { return r.Get() == absorbed; });
   world().Destroy(*absorbed);
 }

@@ -3,6 +3,7 @@
 // generator into a spanning tree of passages and doors, with rooms of one
 // settings entry separated by walls.
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -45,6 +46,9 @@ class Maze : public engine::Component {
   // The maze is then unplayable (the enemy has nothing to walk on) and the
   // program ends the run.
   std::string navigationError;
+  // Furnishes the grown maze (lockers, hide spots) after its last step and
+  // before its navigation meshes are built, so they carve them. Optional.
+  std::function<void(Maze&)> furnish;
 
   void Awake() override;
   void OnDestroy() override;

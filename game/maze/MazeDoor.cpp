@@ -94,8 +94,12 @@ void MazeDoor::ResetDoor() {
   MazeDoor& other = OtherHalf();
   hinge->SetLocalRotation(engine::math::kIdentity);
   other.hinge->SetLocalRotation(engine::math::kIdentity);
+  // Both halves: a half that no longer hears the respawn (its room hidden)
+  // must not hold the doorway open with a visitor long gone.
   player.Reset();
   ripper.Reset();
+  other.player.Reset();
+  other.ripper.Reset();
   colider->SetEnabled(true);
   other.colider->SetEnabled(true);
 }
@@ -157,13 +161,29 @@ void MazeDoor::OnTriggerStay(engine::Collider& other) {
   }
 }
 
+bool MazeDoor::PlayerInDoorway() const {
+  const MazeDoor* other = OtherSideOfDoor();
+  return player || (other && other->player);
+}
+
+bool MazeDoor::EnemyInDoorway() const {
+  const MazeDoor* other = OtherSideOfDoor();
+  return ripper || (other && other->ripper);
+}
+
 void MazeDoor::OnTriggerExit(engine::Collider& other) {
-  // Open until the last of the two has left the doorway.
+  // One doorway, two volumes (one on each cell's side): open until the last
+  // of the two has left both halves.
+  // The leaver is still recorded while the door closes: its sound is the
+  // leaver's.
+  const MazeDoor* half = OtherSideOfDoor();
   if (other.sceneObject().CompareTag("Player")) {
-    if (ripper.IsEmpty()) OnPlayerExited();
+    const bool stays = (half && half->player) || EnemyInDoorway();
+    if (!stays) OnPlayerExited();
     player.Reset();
   } else if (other.sceneObject().CompareTag("Enemy")) {
-    if (player.IsEmpty()) OnEnemyExit();
+    const bool stays = (half && half->ripper) || PlayerInDoorway();
+    if (!stays) OnEnemyExit();
     ripper.Reset();
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A door between two rooms: a passage whose leaf swings on `hinge`. The two
 // halves of a pair (one per cell) open, close and block together; the second
-// half is mirrored.
+// half is mirrored. Each half's trigger volume covers its own cell's side of
+// the doorway, and each half records who stands in it; the door stays open
+// while the player or the enemy stands in either half.
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Transform.hpp"
@@ -61,6 +63,9 @@ class MazeDoor : public MazePassage {
  protected:
   // The other half of the pair, or nullptr.
   MazeDoor* OtherSideOfDoor() const;
+  // Someone stands in this half's volume or the other half's.
+  bool PlayerInDoorway() const;
+  bool EnemyInDoorway() const;
 
  private:
   void OnEnemyExit();

@@ -38,9 +38,9 @@ class DoorNoiseTest : public ::testing::Test {
     world.Step();
   }
   void TearDown() override { engine::SceneManager::ClearRegistry(); }
-  MazeDoor& Door() {
+  MazeDoor& Door(int x = 0, MazeDirection side = MazeDirection::East) {
     for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(0, 1)) return dynamic_cast<MazeDoor&>(*c->GetEdge(MazeDirection::East));
+      if (c->coordinates == IntVector2(x, 1)) return dynamic_cast<MazeDoor&>(*c->GetEdge(side));
     }
     throw engine::MissingReference();
   }
@@ -60,6 +60,8 @@ class DoorNoiseTest : public ::testing::Test {
 TEST_F(DoorNoiseTest, APlayersDoorIsAsLoudAsTheStepsAndHeardFiveOutOnOpeningAndSixOnClosing) {
   ASSERT_NE(NoizeVizualisator::instance, nullptr);
   MazeDoor& door = Door();
+  // The half the player leaves last closes the door and sounds.
+  MazeDoor& far = Door(1, MazeDirection::West);
   PlayerMovement& player = *PlayerMovement::instance;
   MovePad& pad = *player.movePad;
   pad.OnPointerDown(engine::PointerEventData{});
@@ -74,12 +76,13 @@ TEST_F(DoorNoiseTest, APlayersDoorIsAsLoudAsTheStepsAndHeardFiveOutOnOpeningAndS
     wasClosed = door.IsClosed();
     const float reach = wasClosed ? 6.0f : 5.0f;
     (wasClosed ? closed : opened)++;
-    EXPECT_NEAR(door.doorVolume, player.footSteps->Volume() + 0.0065f, 1e-6f);
-    EXPECT_NEAR(door.doorVolume, (0.8f - 0.4f) / 0.6f + 0.0065f, 1e-4f);
+    MazeDoor& sounding = wasClosed ? far : door;
+    EXPECT_NEAR(sounding.doorVolume, player.footSteps->Volume() + 0.0065f, 1e-6f);
+    EXPECT_NEAR(sounding.doorVolume, (0.8f - 0.4f) / 0.6f + 0.0065f, 1e-4f);
     std::vector<NoizeWave*> waves = WavesOfReach(reach);
     ASSERT_EQ(waves.size(), 1u) << (wasClosed ? "closing" : "opening");
     EXPECT_TRUE(waves[0]->noizeTrigger->enabled());
-    const engine::Vec3 at = door.center->Position();
+    const engine::Vec3 at = sounding.center->Position();
     EXPECT_EQ(waves[0]->tform->Position(), engine::Vec3(at.x, 0, at.z));
   }
   EXPECT_EQ(opened, 1);

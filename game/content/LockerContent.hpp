@@ -1,0 +1,34 @@
+#pragma once
+// Lockers, hide spots, the hidden player's view and the enemy's room
+// detector, for both level scenes.
+//
+// A locker stands in a cell with its back to one of the cell's walls and
+// its door facing into the cell; the cell's `locker` names it. A laid-out
+// level lists its lockers (layout.lockers); a grown maze gets one in a dead
+// end of each room of three cells or more, against the dead end's back
+// wall, placed before its navigation meshes are built. Every room gets a
+// hide spot in its first corner (two walls meeting) that holds no locker.
+#include "engine/core/Template.hpp"
+#include "engine/core/World.hpp"
+#include "engine/math/Math.hpp"
+#include "game/content/LevelFile.hpp"
+#include "game/foundation/MazeDirection.hpp"
+
+class Locker;
+class Maze;
+class MazeCell;
+class RipperAI;
+
+// A locker in `cell` with its back to the wall on `side`, named by the cell.
+Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection side);
+// The lockers of the level's layout and a hide spot in every room.
+void FurnishLaidOutMaze(Maze& maze, const LevelData& level);
+// The grown maze's template, furnishing the maze when it is whole; no locker
+// goes into the cell that holds `keepClear` (where the player stands).
+engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, const LockerValues& values,
+                                          engine::Vec3 keepClear);
+// Darkens the edges of the screen, with the slats of a locker door, while
+// the player hides. Under the HUD: build it before the HUD.
+void BuildHidingView(engine::World& w, engine::Transform& canvas);
+// The enemy's meshes hidden over rooms the player has not opened.
+void AddRoomDetector(engine::World& w, RipperAI& ai);
