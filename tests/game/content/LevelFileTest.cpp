@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/content/LevelFile.hpp"
 
 namespace {
@@ -77,8 +79,25 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
   }
 }
 
-TEST(LevelFileTest, AMissingFileIsNamed) {
-  EXPECT_THROW(ReadLevelFile("/nonexistent/level.json"), LevelFileError);
+TEST(LevelFileTest, AFileThatIsNoLevelSaysWhatItIs) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"/nonexistent/level.json", "/nonexistent/level.json: not found"},
+      {"no-such-level.json", "no-such-level.json: not found (looked for " + here + "/no-such-level.json)"},
+      {"/tmp", "/tmp: is a folder, not a level file"},
+      {"/dev/zero", "/dev/zero: is larger than 64 MB, far more than any level"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadLevelFile(c.path);
+      ADD_FAILURE() << "read: " << c.path;
+    } catch (const LevelFileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(LevelFileTest, ReadsThePlayersValuesStartAndExit) {
