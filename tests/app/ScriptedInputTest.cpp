@@ -193,7 +193,9 @@ TEST_F(ScriptedInputTest, EscapePausesAndTheResumeButtonPressedByThePointerRunsT
            EXPECT_TRUE(gm.IsPaused()) << "pressed, not yet released";
            pausedTime = gm.GameTime();
          }
-         if (frame == 262) EXPECT_FALSE(gm.IsPaused()) << "released on the button";
+         if (frame == 262) {
+           EXPECT_FALSE(gm.IsPaused()) << "released on the button";
+         }
          if (frame == 400) {
            EXPECT_FALSE(gm.IsPaused());
            EXPECT_FALSE(gm.pauseScreen->ActiveInHierarchy());
