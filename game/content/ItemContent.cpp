@@ -432,7 +432,10 @@ ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, Ma
 namespace {
 
 MazeCell& CellAt(const Maze& maze, IntVector2 c) {
-  if (MazeCell* cell = maze.GetCell(c)) return *cell;
+  // A grown maze has its grid; a laid-out one only its rooms' cells.
+  if (!maze.cells.empty()) {
+    if (MazeCell* cell = maze.GetCell(c)) return *cell;
+  }
   for (const auto& room : maze.rooms) {
     for (const auto& cell : room->cells) {
       if (cell->coordinates == c) return *cell;
@@ -536,6 +539,22 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
     }
   }
   return plan;
+}
+
+engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
+                                          IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud) {
+  return engine::Template<Maze>([maze, level, start, player, hud](World& w) -> Maze& {
+    Maze& m = maze.Build(w);
+    auto before = m.furnish;
+    m.furnish = [before, level, start, player, hud](Maze& grown) {
+      if (before) before(grown);
+      World& world = grown.world();
+      World::BuildScope build(world);
+      const int cabinets = level.items.maxCabineCount + kCandyCount;
+      BuildItems(world, grown, level, PlanGrownItems(grown, start, cabinets), *player, hud);
+    };
+    return m;
+  });
 }
 
 BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPlacement& placement,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/core/World.hpp"
 #include "game/content/LevelFile.hpp"
 
@@ -69,6 +70,11 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets);
 // its trigger volume, tagged "Exit", ends the level for whoever drops in,
 // and a faint red rim marks it in the dark.
 void BuildExitPit(engine::World& w, engine::Vec3 cellCentre, MazeDirection side);
+
+// The grown maze's template, furnished with the items as well once it is
+// whole (after whatever furnishing it had, before its navigation is built).
+engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
+                                          IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud);
 
 // Builds the items into `maze` (whose cells must exist) and the exit pit.
 BuiltItems BuildItems(engine::World& w, Maze& maze, const LevelData& level, const ItemPlacement& placement,

@@ -347,6 +347,13 @@ void ReadLockers(const ObjectReader& r, LevelLayout& layout) {
     for (const auto& other : layout.lockers) {
       if (other.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " already has a locker");
     }
+    // Two things in one cell would share its floor and their trigger volumes.
+    for (const auto& cabinet : layout.cabinets) {
+      if (cabinet.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has a cabinet");
+    }
+    if (layout.lock && layout.lock->cell == locker.cell) {
+      r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has the candy lock");
+    }
     layout.lockers.push_back(locker);
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/content/ItemContent.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelLook.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"
 #include "game/interactables/Inventory.hpp"
@@ -48,6 +49,8 @@ struct ItemsFixture {
     floor.transform().SetPosition({0, -0.05f, 0});
     floor.AddComponent<engine::BoxCollider>().size = {20, 0.1f, 20};
     BuildNoizeVizualisator(world, NoizeVizualisatorValues{});
+    // The close-ups switch the screen effects to their clear view.
+    BuildLevelLook(world, LevelData{});
 
     auto& canvas = world.CreateObject("HUD Canvas");
     canvas.AddComponent<engine::Canvas>();
