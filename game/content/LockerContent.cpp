@@ -187,23 +187,37 @@ engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, co
     m.furnish = [values, keepClear](Maze& grown) {
       for (const auto& r : grown.rooms) {
         if (r->cells.size() < 3) continue;
+        MazeCell* best = nullptr;
+        int bestWalls = 0;
         for (const auto& c : r->cells) {
           MazeCell& cell = *c;
-          const std::vector<MazeCell*> ways = cell.GetNeighbourCells();
-          if (ways.size() != 1) continue;
           const Vec3 offset = cell.Position() - keepClear;
           if (std::fabs(offset.x) < 0.5f && std::fabs(offset.z) < 0.5f) continue;
-          // The wall facing the dead end's only way in.
+          int walls = 0;
+          bool door = false;
           for (int d = 0; d < MazeDirections::Count; ++d) {
             const auto side = static_cast<MazeDirection>(d);
-            auto* passage = dynamic_cast<MazePassage*>(cell.GetEdge(MazeDirections::GetOpposite(side)));
-            if (passage && passage->otherCell.Get() == ways[0] && IsWall(cell, side)) {
-              PlaceLocker(values, cell, side);
-              break;
-            }
+            walls += IsWall(cell, side) ? 1 : 0;
+            door = door || dynamic_cast<MazeDoor*>(cell.GetEdge(side)) != nullptr;
           }
-          if (cell.locker) break;
+          // A swinging door leaf would hit it.
+          if (door) continue;
+          if (walls > bestWalls) {
+            best = &cell;
+            bestWalls = walls;
+          }
         }
+        if (!best) continue;
+        // Against a wall that faces an opening, so the door opens into the room.
+        int side = -1;
+        for (int d = 0; d < MazeDirections::Count && side < 0; ++d) {
+          const auto s = static_cast<MazeDirection>(d);
+          if (IsWall(*best, s) && !IsWall(*best, MazeDirections::GetOpposite(s))) side = d;
+        }
+        for (int d = 0; d < MazeDirections::Count && side < 0; ++d) {
+          if (IsWall(*best, static_cast<MazeDirection>(d))) side = d;
+        }
+        PlaceLocker(values, *best, static_cast<MazeDirection>(side));
       }
       AddHideSpots(grown);
     };

@@ -4,10 +4,12 @@
 //
 // A locker stands in a cell with its back to one of the cell's walls and
 // its door facing into the cell; the cell's `locker` names it. A laid-out
-// level lists its lockers (layout.lockers); a grown maze gets one in a dead
-// end of each room of three cells or more, against the dead end's back
-// wall, placed before its navigation meshes are built. Every room gets a
-// hide spot in its first corner (two walls meeting) that holds no locker.
+// level lists its lockers (layout.lockers). A grown maze gets one in each
+// room of three cells or more, in the room's most walled-in cell without a
+// door (a dead end, else a corner, else a cell by a wall), its back to a
+// wall across from an opening; they are placed before the navigation
+// meshes are built, so the meshes go round them. Every room gets a hide
+// spot in its first corner (two walls meeting) that holds no locker.
 #include "engine/core/Template.hpp"
 #include "engine/core/World.hpp"
 #include "engine/math/Math.hpp"
