@@ -3,6 +3,8 @@
 // shows it, and the next run searches lockers with it.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,12 +40,7 @@ class CellarRun {
   }
   engine::World& world() { return world_; }
   engine::SettingsStore& store() { return store_; }
-  MazeCell& Cell(int x, int z) const {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, z)) return *c;
-    }
-    throw engine::MissingReference();
-  }
+  MazeCell& Cell(int x, int z) const { return CellAt(x, z); }
 
  private:
   engine::SettingsStore store_;

@@ -2,6 +2,8 @@
 // zone after a catch in a doorway.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include "support/LaidOutLevel.hpp"
 
 #include "engine/animation/Animator.hpp"
@@ -47,12 +49,7 @@ class SearchTest : public ::testing::Test {
     ai->agent->ResetPath();
   }
   void TearDown() override { engine::SceneManager::ClearRegistry(); }
-  MazeCell& Cell(int x, int z) const {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, z)) return *c;
-    }
-    throw engine::MissingReference();
-  }
+  MazeCell& Cell(int x, int z) const { return CellAt(x, z); }
 
   engine::World world{engine::WorldOptions{1.0 / 60}};
   RipperAI* ai = nullptr;

@@ -3,6 +3,8 @@
 // a new push brings the player out.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include <fstream>
 #include <iterator>
 
@@ -39,12 +41,7 @@ class CellarLockerTest : public ::testing::Test {
     ASSERT_NE(ai, nullptr);
   }
   void TearDown() override { engine::SceneManager::ClearRegistry(); }
-  MazeCell& Cell(int x, int z) const {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, z)) return *c;
-    }
-    throw engine::MissingReference();
-  }
+  MazeCell& Cell(int x, int z) const { return CellAt(x, z); }
   // The finger, down on the joystick, drags it from the player towards
   // `target` each frame until the player is within `near` of it or `done`.
   template <class Done>
