@@ -355,6 +355,9 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
     if (player && player->IsCatched) co_return;
     idleTimer += engine::Time::DeltaTime();
     LookForPlayer();
+    // The idle's look at open cabinets goes here once cabinets exist:
+    // CheckCabinets(), the first open cabinet of curRoom within 80 degrees
+    // of the enemy's forward axis; nothing acts on the answer.
     co_await engine::NextFrame();
   }
   if (do_patrol) StartPatrol();
