@@ -4,6 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/navigation/NavMesh.hpp"
 #include "game/maze/Maze.hpp"
+#include "game/player/PlayerMovement.hpp"
 
 namespace app {
 namespace {
@@ -41,6 +42,13 @@ void AutoplayBot::ChooseTarget(engine::Vec3 from) {
 void AutoplayBot::FrameBegin() {
   engine::SceneObject* player = world().FindWithTag("Player");
   if (!player) {
+    Release();
+    hasTarget_ = false;
+    return;
+  }
+  // Held (a grown level's intro, a catch): wait, as a person would, rather
+  // than drag on a joystick that is not there.
+  if (const auto* movement = player->GetComponent<PlayerMovement>(); movement && !movement->canControl) {
     Release();
     hasTarget_ = false;
     return;

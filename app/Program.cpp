@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBot.hpp"
 #include "app/ScriptedInput.hpp"
+#include "app/StartupChecks.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -34,21 +35,20 @@ namespace {
 
 // KEY=VALUE: a whole number is stored as an integer, a number with a point
 // as a float, anything else as text.
-void StoreSetting(engine::SettingsStore& store, const std::string& assignment) {
+// False when the store refused or failed it (and said why).
+bool StoreSetting(engine::SettingsStore& store, const std::string& assignment) {
   auto eq = assignment.find('=');
   std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
   char* end = nullptr;
   long long i = std::strtoll(value.c_str(), &end, 10);
   if (!value.empty() && *end == '\0' && i >= INT32_MIN && i <= INT32_MAX) {
-    store.SetInt(key, static_cast<int32_t>(i));
-    return;
+    return store.SetInt(key, static_cast<int32_t>(i));
   }
   double f = std::strtod(value.c_str(), &end);
   if (!value.empty() && *end == '\0') {
-    store.SetFloat(key, static_cast<float>(f));
-    return;
+    return store.SetFloat(key, static_cast<float>(f));
   }
-  store.SetString(key, value);
+  return store.SetString(key, value);
 }
 
 void PrintSetting(engine::SettingsStore& store, const std::string& key) {
@@ -138,12 +138,49 @@ struct Session::State {
 std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
 
+  // What a run is asked to write must be writable before it starts.
+  for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze},
+                                   {"--dump-state", &options.dumpState}}) {
+    std::string why;
+    if (!path->empty() && !OutputWritable(*path, why)) {
+      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, path->c_str(), why.c_str());
+      return 2;
+    }
+  }
+  // A game with no window to show it would run unseen and never end. A
+  // screenshot needs none: it is drawn offscreen.
+  bool windowUsable = false;
+  const bool printsAndEnds = !options.getSettings.empty() || options.scores || !options.reportScores.empty();
+  if (!options.headless && !printsAndEnds) {
+    std::string why;
+    windowUsable = WindowCanOpen(why);
+    if (!windowUsable && options.screenshot.empty()) {
+      std::fprintf(stderr,
+                   "maze-escape: no window could be opened: %s; to play without one, add --headless "
+                   "(for instance: maze-escape --headless --bot --frames 3600)\n",
+                   why.c_str());
+      return 2;
+    }
+  }
+
   std::string dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options.dataDir;
   if (dataDir.empty()) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
   store = std::make_unique<engine::SettingsStore>(dataDir);
   engine::Settings::Install(store.get());
 
-  for (const std::string& s : options.setSettings) StoreSetting(*store, s);
+  for (const std::string& s : options.setSettings) {
+    if (!store->IsPersistent()) {
+      std::string why = store->NotKeptReason();
+      if (why.rfind("settings: ", 0) == 0) why = why.substr(10);
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", s.c_str(),
+                   why.empty() ? "there is no data folder" : why.c_str());
+      return 1;
+    }
+    if (!StoreSetting(*store, s)) {
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n", s.c_str());
+      return 1;
+    }
+  }
   if (!options.getSettings.empty()) {
     for (const std::string& k : options.getSettings) PrintSetting(*store, k);
     return 0;
@@ -171,9 +208,17 @@ std::optional<int> Session::State::Start() {
   // is built.
   LevelData generated, laidOut;
   try {
-    std::filesystem::path dir = LevelsDir();
-    generated = ReadLevelFile((dir / "generated.json").string());
-    laidOut = ReadLevelFile((dir / "cellar.json").string());
+    const std::filesystem::path dir = LevelsDir();
+    auto builtIn = [&dir](const char* name) {
+      const std::string file = (dir / name).string();
+      if (!std::filesystem::exists(file)) {
+        throw LevelFileError(file, "", "not found; the built-in levels are looked for in $MAZE_LEVELS_DIR, else in "
+                                       "the first levels/ folder beside or above the program, else in ./levels");
+      }
+      return ReadLevelFile(file);
+    };
+    generated = builtIn("generated.json");
+    laidOut = builtIn("cellar.json");
     if (!options.levelFile.empty()) {
       LevelData custom = ReadLevelFile(options.levelFile);
       (custom.layout ? laidOut : generated) = std::move(custom);
@@ -210,7 +255,7 @@ std::optional<int> Session::State::Start() {
   // A window unless headless. A screenshot draws even then, offscreen; a
   // headless run has no use for the frames before it, so the drawing starts
   // one frame ahead of the picture.
-  offscreenShot = !options.screenshot.empty() && (options.headless || !std::getenv("DISPLAY"));
+  offscreenShot = !options.screenshot.empty() && (options.headless || !windowUsable);
   po.headless = options.headless || offscreenShot;
   if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
   platform = std::make_unique<engine::Platform>(po);
@@ -296,6 +341,10 @@ bool Session::State::Frame() {
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
+  if (playback && !playback->Finished()) {
+    engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
+                         std::to_string(playback->NextFrame()) + " on were played");
+  }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {

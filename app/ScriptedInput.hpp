@@ -29,6 +29,8 @@ class InputPlayback {
   // Delivers the events of the frame the world steps next.
   void DeliverDue(engine::Platform& platform, engine::World& world);
   bool Finished() const { return next_ >= events_.size(); }
+  // The frame of the next event not yet played (0 when all were).
+  int64_t NextFrame() const { return Finished() ? 0 : events_[next_].frame; }
 
  private:
   std::vector<engine::WindowEvent> events_;

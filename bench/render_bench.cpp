@@ -144,6 +144,7 @@ struct MazeScene {
       t.text = text;
       t.fontSize = size;
       t.alignment = TextAnchor::MiddleCenter;
+      t.color = Color(0.9f, 0.85f, 0.8f);
     };
     pausePanel = &element("Pause Screen", canvas.transform(), {0, 0}, {1, 1}, {0, 0, 0, 0.45f});
     auto& panel = element("Panel", pausePanel->transform(), {0.35f, 0.15f}, {0.65f, 0.85f}, {0.08f, 0.07f, 0.07f, 0.92f});
@@ -158,14 +159,14 @@ struct MazeScene {
     pausePanel->SetActive(false);
   }
 
-  // The level's picture: edges smoothed, a slight bend and colour split, a
-  // little drained; paused, grey with the panel over it.
+  // The level's picture (game/content/LevelLook.cpp): edges smoothed, a
+  // slight bend; paused, grey with the panel over it.
   void LevelLook(bool paused, bool hold) {
     world->GetSystem<RenderSystem>().settings.antialiasing = true;
     PostProcessProfile& p = *volume->profile;
-    p.colorGrading.saturation = paused ? -100 : -15;
+    p.colorGrading.saturation = paused ? -100 : 0;
     p.lensDistortion.intensity = 18;
-    p.chromaticAberration.intensity = 0.25f;
+    p.chromaticAberration.intensity = 0;
     volume->holdScene = paused && hold;
     volume->SetEnabled(true);
     pausePanel->SetActive(paused);

@@ -17,17 +17,17 @@ class Settings {
   static void Install(SettingsStore* store);
   static SettingsStore& Store();
 
-  static void SetInt(const std::string& key, int32_t v) { Store().SetInt(key, v); }
+  static bool SetInt(const std::string& key, int32_t v) { return Store().SetInt(key, v); }
   static int32_t GetInt(const std::string& key, int32_t fallback = 0) { return Store().GetInt(key, fallback); }
-  static void SetFloat(const std::string& key, float v) { Store().SetFloat(key, v); }
+  static bool SetFloat(const std::string& key, float v) { return Store().SetFloat(key, v); }
   static float GetFloat(const std::string& key, float fallback = 0) { return Store().GetFloat(key, fallback); }
-  static void SetString(const std::string& key, const std::string& v) { Store().SetString(key, v); }
+  static bool SetString(const std::string& key, const std::string& v) { return Store().SetString(key, v); }
   static std::string GetString(const std::string& key, std::string fallback = "") {
     return Store().GetString(key, std::move(fallback));
   }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
-  static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-  static void DeleteAll() { Store().DeleteAll(); }
+  static bool DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
+  static bool DeleteAll() { return Store().DeleteAll(); }
 };
 
 }  // namespace engine

@@ -3,15 +3,20 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <random>
+#include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -69,19 +74,91 @@ bool MakeFolders(const std::string& dir, std::string& why) {
   return true;
 }
 
-// Permission bits alone do not tell (read-only mounts, ACLs), so try it.
+// Permission bits alone do not tell (read-only mounts, ACLs), so try it,
+// with an unnamed file: it vanishes with its descriptor, so not even a run
+// killed right here leaves anything behind.
 bool FolderWritable(const std::string& dir, std::string& why) {
-  std::string probe = dir + "/.settings-probe-XXXXXX";
-  std::vector<char> name(probe.begin(), probe.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    why = "cannot write in data folder " + dir + ": " + Errno(errno);
-    return false;
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
   }
-  ::close(fd);
-  ::unlink(name.data());
-  return true;
+  int error = errno;
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+    // A file system without unnamed files: the kernel's own check.
+    if (::access(dir.c_str(), W_OK | X_OK) == 0) return true;
+    error = errno;
+  }
+  why = "cannot write in data folder " + dir + ": " + Errno(error);
+  return false;
+}
+
+// Earlier versions probed the folder with named files, which a killed run
+// left behind. Only names of exactly that form are taken.
+void RemoveOldProbes(const std::string& dir) {
+  static const std::string prefix = ".settings-probe-";
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = dir + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(folder);
+}
+
+enum class FileAccess { Missing, Writable, ReadOnly };
+
+// Opening for writing changes nothing in the file and answers for every
+// reason at once (mode, owner, ACLs, a read-only mount).
+FileAccess AccessOf(const std::string& path, std::string& why) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileAccess::Missing;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) {
+    ::close(fd);
+    return FileAccess::Writable;
+  }
+  const int error = errno;
+  if (error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY) {
+    why = "cannot be written: " + Errno(error);
+    return FileAccess::ReadOnly;
+  }
+  return FileAccess::Writable;  // a folder or worse: the damage checks say what
+}
+
+// A path as the file name of an SQLite URI.
+std::string UriPath(const std::string& path) {
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char esc[4];
+      std::snprintf(esc, sizeof esc, "%%%02X", c);
+      out += esc;
+    }
+  }
+  return out;
+}
+
+// Busy handlers are not called where waiting could deadlock: two fresh
+// stores that both read the file and then both switch it to WAL. Such a
+// statement is run again after a short pause, up to this long.
+constexpr auto kBusyPatience = std::chrono::seconds(5);
+
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A pause of 1 to 16 ms, different in each process so that two waiting
+// stores do not retry in step.
+void PauseBeforeRetry() {
+  static std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 16));
 }
 
 // Looks at the file before SQLite does: SQLite opening garbage may still
@@ -240,50 +317,74 @@ std::string SettingsStore::DefaultDataDir() {
 
 SettingsStore::SettingsStore(std::string dataDir, ErrorSink sink)
     : m_sink(sink ? std::move(sink) : ErrorSink(DefaultSink)) {
-  const std::string keptNothing = "; settings will not be kept this run";
   if (dataDir.empty()) {  // asked for a store that keeps nothing: no report
+    m_notKept = "settings: no data folder; settings will not be kept this run";
     OpenMemory();
     return;
   }
   m_path = dataDir + "/" + kFileName;
+  if (!OpenAsAllowed(dataDir)) OpenMemory();
+}
+
+bool SettingsStore::OpenAsAllowed(const std::string& dataDir) {
+  const std::string keptNothing = "; settings will not be kept this run";
+  auto notKept = [this](const std::string& line) {
+    m_notKept = line;
+    Report(line);
+    return false;
+  };
 
   std::string why;
-  if (!MakeFolders(dataDir, why) || !FolderWritable(dataDir, why)) {
-    Report("settings: " + why + keptNothing);
-    OpenMemory();
-    return;
+  if (!MakeFolders(dataDir, why)) return notKept("settings: " + why + keptNothing);
+  std::string folderWhy, fileWhy;
+  const bool folderWritable = FolderWritable(dataDir, folderWhy);
+  if (folderWritable) RemoveOldProbes(dataDir);
+  const FileAccess file = AccessOf(m_path, fileWhy);
+
+  // A store that cannot be written is still the player's: read it, change
+  // nothing, create nothing beside it.
+  if (!folderWritable || file == FileAccess::ReadOnly) {
+    if (file == FileAccess::Missing) return notKept("settings: " + folderWhy + keptNothing);
+    const std::string readOnly = file == FileAccess::ReadOnly ? m_path + " " + fileWhy : folderWhy;
+    OpenResult result = OpenFile(true, why);
+    if (result == OpenResult::Ok) {
+      m_readOnly = true;
+      m_notKept = "settings: " + readOnly + "; " +
+                  (file == FileAccess::ReadOnly ? "its values" : "the values in " + m_path) +
+                  " are read, but changes will not be kept this run";
+      Report(m_notKept);
+      return true;
+    }
+    return notKept("settings: cannot use " + m_path + ": it " + why + "; left it in place (" + readOnly + ")" +
+                   keptNothing);
   }
 
   // A damaged file is moved once; if the fresh file fails too, something
   // else is wrong and moving more files would not help.
   for (int attempt = 0;; ++attempt) {
-    OpenResult result = OpenFile(why);
+    OpenResult result = OpenFile(false, why);
     if (result == OpenResult::Ok) {
       m_persistent = true;
-      return;
+      return true;
     }
     if (result == OpenResult::Damaged && attempt == 0) {
       std::string moveWhy;
       std::string moved = MoveAside(m_path, moveWhy);
       if (!moved.empty()) {
-        Report("settings: " + m_path + " " + why + "; moved it to " + moved +
-               " and started a fresh store");
+        Report("settings: " + m_path + " " + why + "; moved it to " + moved + " and started a fresh store");
         continue;
       }
-      Report("settings: " + m_path + " " + why + "; left it in place (" + moveWhy + ")" +
-             keptNothing);
-    } else {
-      Report("settings: cannot use " + m_path + ": " + why + keptNothing);
+      return notKept("settings: " + m_path + " " + why + "; left it in place (" + moveWhy + ")" + keptNothing);
     }
-    OpenMemory();
-    return;
+    return notKept("settings: cannot use " + m_path + ": " + why + keptNothing);
   }
 }
 
 SettingsStore::~SettingsStore() { Close(); }
 
-SettingsStore::OpenResult SettingsStore::OpenFile(std::string& why) {
+SettingsStore::OpenResult SettingsStore::OpenFile(bool readOnly, std::string& why) {
   if (!LooksLikeDatabase(m_path, why)) return OpenResult::Damaged;
+  const auto giveUpAt = std::chrono::steady_clock::now() + kBusyPatience;
 
   // Classifies a failed SQLite call and closes the connection, so a damaged
   // file is released before it is moved.
@@ -295,7 +396,16 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& why) {
     return damaged ? OpenResult::Damaged : OpenResult::Unusable;
   };
 
-  int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Read-only, nothing may be made beside the file: -shm and -wal files made
+  // now would take the file's read-only mode and refuse every write once
+  // the file is writable again. With both already there, their log is read
+  // through them; else the file is taken as it is, with no locks at all.
+  struct stat log;
+  const bool logThere = ::stat((m_path + "-wal").c_str(), &log) == 0 && log.st_size > 0 &&
+                        Exists(m_path + "-shm");
+  int rc = readOnly ? sqlite3_open_v2((UriPath(m_path) + (logThere ? "?mode=ro" : "?mode=ro&immutable=1")).c_str(),
+                                      &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                    : sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(m_db, 1);
   // Another run of the game may be writing; wait for it rather than fail.
@@ -305,21 +415,30 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& why) {
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // Runs one statement to the end; the first column of the first row, if
-  // any, goes to firstValue.
+  // any, goes to firstValue. A statement that finds the file busy is run
+  // again after a pause, until the patience runs out: a busy store is someone
+  // else's game starting, not a reason to keep nothing. Each statement is
+  // id; every statement here can run again whole.
   auto run = [&](const char* sql, std::string* firstValue) {
-    sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-    bool first = true;
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
-      code = sqlite3_step(stmt);
-      if (code == SQLITE_ROW && first && firstValue != nullptr) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    for (;;) {
+      sqlite3_stmt* stmt = nullptr;
+      int code = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+      bool first = true;
+      while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW && first && firstValue != nullptr) {
+          const unsigned char* text = sqlite3_column_text(stmt, 0);
+          *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        if (code == SQLITE_ROW) first = false;
       }
-      if (code == SQLITE_ROW) first = false;
+      sqlite3_finalize(stmt);
+      if (IsBusy(code) && std::chrono::steady_clock::now() < giveUpAt) {
+        PauseBeforeRetry();
+        continue;
+      }
+      return code == SQLITE_DONE ? SQLITE_OK : code;
     }
-    sqlite3_finalize(stmt);
-    return code == SQLITE_DONE ? SQLITE_OK : code;
   };
 
   std::string verdict;
@@ -358,6 +477,19 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& why) {
     why = "holds other tables and no settings table";
     Close();
     return OpenResult::Damaged;
+  }
+
+  if (readOnly) {
+    if (settingsTables != "1") {
+      why = "holds no settings yet";
+      Close();
+      return OpenResult::Unusable;
+    }
+    if (!Prepare(why)) {
+      Close();
+      return OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
   }
 
   if (sqlite3_db_readonly(m_db, "main") == 1) {
@@ -431,7 +563,11 @@ void SettingsStore::Close() {
 void SettingsStore::Report(const std::string& line) const { m_sink(Printable(line)); }
 
 void SettingsStore::ReportSqlFailure(const char* action, const std::string& key) const {
-  Report(std::string("settings: cannot ") + action + " \"" + key + "\" in " +
+  ReportSqlFailure(action + (" \"" + key + "\""));
+}
+
+void SettingsStore::ReportSqlFailure(const std::string& what) const {
+  Report("settings: cannot " + what + " in " +
          (m_persistent ? m_path : std::string("the in-memory store")) + ": " +
          sqlite3_errmsg(m_db));
 }
@@ -454,17 +590,29 @@ bool SettingsStore::Lookup(const std::string& key) const {
   return false;
 }
 
-void SettingsStore::RunWrite(sqlite3_stmt* stmt, const char* action, const std::string& key) {
-  if (sqlite3_step(stmt) != SQLITE_DONE) ReportSqlFailure(action, key);
+bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const std::string& what) {
+  const auto giveUpAt = std::chrono::steady_clock::now() + kBusyPatience;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return true;
+    // Nothing was written: the statement can run again whole.
+    if (IsBusy(rc) && std::chrono::steady_clock::now() < giveUpAt) {
+      sqlite3_reset(stmt);
+      PauseBeforeRetry();
+      continue;
+    }
+    ReportSqlFailure(what);
+    return false;
+  }
 }
 
-void SettingsStore::SetInt(const std::string& key, int32_t value) {
-  if (m_upsert == nullptr) return;
+bool SettingsStore::SetInt(const std::string& key, int32_t value) {
+  if (m_upsert == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_upsert);
-  if (!BindKey(m_upsert, key)) return;
+  if (!BindKey(m_upsert, key)) return false;
   sqlite3_bind_text(m_upsert, 2, kKindInt, -1, SQLITE_STATIC);
   sqlite3_bind_int64(m_upsert, 3, value);
-  RunWrite(m_upsert, "store", key);
+  return RunWrite(m_upsert, "store \"" + key + "\"");
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
@@ -483,14 +631,14 @@ int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
   return static_cast<int32_t>(value);
 }
 
-void SettingsStore::SetFloat(const std::string& key, float value) {
-  if (m_upsert == nullptr) return;
+bool SettingsStore::SetFloat(const std::string& key, float value) {
+  if (m_upsert == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_upsert);
-  if (!BindKey(m_upsert, key)) return;
+  if (!BindKey(m_upsert, key)) return false;
   sqlite3_bind_text(m_upsert, 2, kKindFloat, -1, SQLITE_STATIC);
   // SQLite stores NaN as NULL; GetFloat reads a NULL float back as NaN.
   sqlite3_bind_double(m_upsert, 3, static_cast<double>(value));
-  RunWrite(m_upsert, "store", key);
+  return RunWrite(m_upsert, "store \"" + key + "\"");
 }
 
 float SettingsStore::GetFloat(const std::string& key, float fallback) const {
@@ -511,17 +659,17 @@ float SettingsStore::GetFloat(const std::string& key, float fallback) const {
   }
 }
 
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  if (m_upsert == nullptr) return;
+bool SettingsStore::SetString(const std::string& key, const std::string& value) {
+  if (m_upsert == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_upsert);
-  if (!BindKey(m_upsert, key)) return;
+  if (!BindKey(m_upsert, key)) return false;
   sqlite3_bind_text(m_upsert, 2, kKindString, -1, SQLITE_STATIC);
   if (sqlite3_bind_text64(m_upsert, 3, value.data(), value.size(), SQLITE_STATIC,
                           SQLITE_UTF8) != SQLITE_OK) {
     ReportSqlFailure("store", key);
-    return;
+    return false;
   }
-  RunWrite(m_upsert, "store", key);
+  return RunWrite(m_upsert, "store \"" + key + "\"");
 }
 
 std::string SettingsStore::GetString(const std::string& key, std::string fallback) const {
@@ -553,21 +701,17 @@ SettingsStore::ValueKind SettingsStore::KindOf(const std::string& key) const {
   return ValueKind::Text;
 }
 
-void SettingsStore::DeleteKey(const std::string& key) {
-  if (m_delete == nullptr) return;
+bool SettingsStore::DeleteKey(const std::string& key) {
+  if (m_delete == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_delete);
-  if (!BindKey(m_delete, key)) return;
-  RunWrite(m_delete, "delete", key);
+  if (!BindKey(m_delete, key)) return false;
+  return RunWrite(m_delete, "delete \"" + key + "\"");
 }
 
-void SettingsStore::DeleteAll() {
-  if (m_deleteAll == nullptr) return;
+bool SettingsStore::DeleteAll() {
+  if (m_deleteAll == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_deleteAll);
-  if (sqlite3_step(m_deleteAll) != SQLITE_DONE) {
-    Report(std::string("settings: cannot delete all settings in ") +
-           (m_persistent ? m_path : std::string("the in-memory store")) + ": " +
-           sqlite3_errmsg(m_db));
-  }
+  return RunWrite(m_deleteAll, "delete all settings");
 }
 
 }  // namespace engine

@@ -19,9 +19,18 @@
 //   tables that are not ours, one line goes to the error sink and the file
 //   (with its -wal, -shm and -journal companions) is renamed to
 //   `settings.db.damaged-YYYYMMDD-HHMMSS[-N]`; a fresh store takes its place.
-// - If the data folder cannot be created or written, or the file is merely
-//   busy or read-only, one line goes to the error sink and the store runs in
-//   memory: the game plays on, nothing is kept (IsPersistent() is false).
+// - Several programs may open one folder at once, a fresh one included: a
+//   store that is busy is waited for (a few seconds at most), never given up
+//   at the first lock.
+// - If the file exists but it or its folder cannot be written, one line goes
+//   to the error sink and the store is read-only: its values are read, every
+//   change is refused (Set/Delete give false) and nothing is created beside
+//   the file.
+// - If the data folder cannot be created or written and holds no store, or
+//   the file stays busy, one line goes to the error sink and the store runs
+//   in memory: the game plays on, nothing is kept (IsPersistent() is false).
+// - Nothing but settings.db and its SQLite companions is left in the folder,
+//   even by a run that is killed.
 // - Failed writes and reads are reported to the sink and never throw; a read
 //   that fails gives the fallback.
 //
@@ -61,14 +70,21 @@ class SettingsStore {
   const std::string& Path() const { return m_path; }
   // True when values go to the file and will be there next run.
   bool IsPersistent() const { return m_persistent; }
+  // True when the file's values are read but changes are refused.
+  bool IsReadOnly() const { return m_readOnly; }
+  // Why changes are not kept (the line reported while opening); empty for a
+  // persistent store.
+  const std::string& NotKeptReason() const { return m_notKept; }
 
-  void SetInt(const std::string& key, int32_t value);
+  // Each Set/Delete gives true when the change was made (kept, for a
+  // persistent store); false when it was refused or failed.
+  bool SetInt(const std::string& key, int32_t value);
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
 
-  void SetFloat(const std::string& key, float value);
+  bool SetFloat(const std::string& key, float value);
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
 
-  void SetString(const std::string& key, const std::string& value);
+  bool SetString(const std::string& key, const std::string& value);
   std::string GetString(const std::string& key, std::string fallback = "") const;
 
   // True when the key holds a value of any kind.
@@ -76,30 +92,38 @@ class SettingsStore {
   enum class ValueKind { None, Int, Float, Text };
   ValueKind KindOf(const std::string& key) const;
   // Missing keys are not an error.
-  void DeleteKey(const std::string& key);
-  void DeleteAll();
+  bool DeleteKey(const std::string& key);
+  bool DeleteAll();
 
  private:
   enum class OpenResult { Ok, Damaged, Unusable };
 
-  OpenResult OpenFile(std::string& why);
+  // Read-write, or read-only without locks or companion files.
+  OpenResult OpenFile(bool readOnly, std::string& why);
   void OpenMemory();
   bool Prepare(std::string& why);
   void Close();
   void Report(const std::string& line) const;
   void ReportSqlFailure(const char* action, const std::string& key) const;
+  void ReportSqlFailure(const std::string& what) const;
 
   // Binds the key as parameter 1 of stmt; reports and gives false on failure.
   bool BindKey(sqlite3_stmt* stmt, const std::string& key) const;
   // Runs the lookup of key; on true m_select holds the row (kind, value).
   // The caller resets m_select either way.
   bool Lookup(const std::string& key) const;
-  // Steps a write statement whose parameters are bound, then resets it.
-  void RunWrite(sqlite3_stmt* stmt, const char* action, const std::string& key);
+  // Steps a write statement whose parameters are bound, waiting out a busy
+  // file; `what` names the change in a report (store "key").
+  bool RunWrite(sqlite3_stmt* stmt, const std::string& what);
+  // Opens as what the folder and file allow; gives false after reporting
+  // when only memory is left.
+  bool OpenAsAllowed(const std::string& dataDir);
 
   std::string m_path;
   ErrorSink m_sink;
   bool m_persistent = false;
+  bool m_readOnly = false;
+  std::string m_notKept;
   sqlite3* m_db = nullptr;
   sqlite3_stmt* m_select = nullptr;
   sqlite3_stmt* m_upsert = nullptr;

@@ -158,10 +158,11 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
 
 void ReleaseEnemy::Update() {
   Maze* maze = Maze::instance;
-  if (!maze || !maze->isComplete) return;
+  PlayerMovement* player = PlayerMovement::instance;
+  // Nothing hunts a player who cannot move yet (a grown level's intro).
+  if (!maze || !maze->isComplete || (player && !player->canControl)) return;
   RipperAI& ai = *enemy;
   std::vector<MazeRoom*> rooms = maze->GetRooms();
-  PlayerMovement* player = PlayerMovement::instance;
   MazeRoom* playerRoom = player ? player->GetPlayerRoom() : nullptr;
   // Same rule as the respawn: anywhere but the player's room, when there is
   // another room at all.

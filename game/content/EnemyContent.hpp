@@ -26,8 +26,9 @@ class RipperAI;
 // Builds the enemy, inactive, with the level's values.
 RipperAI& BuildEnemy(engine::World& world, const LevelData& level);
 
-// Waits for the maze to be complete, then puts the enemy in a random cell
-// of a room other than the player's and activates it; gone after that.
+// Waits for the maze to be complete and the player to have control, then
+// puts the enemy in a random cell of a room other than the player's and
+// activates it; gone after that.
 class ReleaseEnemy : public engine::Component {
  public:
   engine::Ref<RipperAI> enemy;

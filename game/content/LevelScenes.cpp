@@ -20,8 +20,11 @@
 #include "game/content/JoystickContent.hpp"
 #include "game/content/LeaderboardContent.hpp"
 #include "game/content/Layers.hpp"
-#include "game/content/LockerContent.hpp"
+#include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
+#include "game/content/LevelScreens.hpp"
+#include "game/content/ItemContent.hpp"
+#include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
@@ -49,56 +52,21 @@ class LaidOutMazeBaker : public engine::Component {
 // The controller's skin above the floor, where it comes to rest.
 const Vec3 kStandHeight{0, 0.02f, 0};
 
-// Holds the player where it was placed while the maze grows under it: with
-// no floor yet it would fall, and with no walls walk out of the maze. Not
-// moving, the controller applies no gravity either.
-class HoldWhileMazeGrows : public engine::Component {
- public:
-  engine::Ref<PlayerMovement> player;
-  void Start() override { player->canControl = false; }
-  void Update() override {
-    if (Maze::instance == nullptr || !Maze::instance->isComplete) return;
-    player->canControl = true;
-    world().Destroy(*this);
-  }
-};
-
 // The centre of cell `c` of a maze of `size` cells laid around the origin.
 Vec3 CellCentre(IntVector2 size, IntVector2 c) {
   return {static_cast<float>(c.x) - static_cast<float>(size.x) * 0.5f + 0.5f, 0.0f,
           static_cast<float>(c.z) - static_cast<float>(size.z) * 0.5f + 0.5f};
 }
 
-// A pit beyond the outer wall of the exit cell, where the exit door will
-// open: its trigger volume, tagged "Exit", ends the level for whoever drops
-// in, and a faint red rim marks it in the dark.
 void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
-  const Vec3 step(static_cast<float>(MazeDirections::ToIntVector2(exit.side).x), 0,
-                  static_cast<float>(MazeDirections::ToIntVector2(exit.side).z));
-  auto& root = w.CreateObject("Exit");
-  root.transform().SetPosition(CellCentre(size, exit.cell) + step);
-  root.transform().SetRotation(MazeDirections::ToRotation(exit.side));
-  static const auto black = engine::Material::Create({0, 0, 0}, "pit");
-  static const auto rim = [] {
-    auto m = engine::Material::Create({0.2f, 0.02f, 0.02f}, "exit rim");
-    m->emission = engine::Color(0.2f, 0.02f, 0.01f);
-    return m;
-  }();
-  auto& pit = w.CreateObject("Pit", &root.transform());
-  pit.transform().SetLocalPosition({0, -0.06f, 0});
-  pit.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
-  pit.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box), black);
-  auto& ring = w.CreateObject("Rim", &root.transform());
-  ring.transform().SetLocalPosition({0, 0.005f, 0});
-  ring.transform().SetLocalScale({0.95f, 1, 0.95f});
-  ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Ring), rim);
-  auto& volume = w.CreateObject("Exit Volume", &root.transform());
-  volume.SetTag("Exit");
-  volume.SetLayer(layers::IgnoreRaycast);
-  volume.transform().SetLocalPosition({0, -0.2f, 0});
-  auto& trigger = volume.AddComponent<engine::BoxCollider>();
-  trigger.isTrigger = true;
-  trigger.size = {0.7f, 0.6f, 0.7f};
+  BuildExitPit(w, CellCentre(size, exit.cell), exit.side);
+}
+
+// What the items drive on the level's HUD.
+ItemHud ItemHudOf(GameManager& gm) {
+  ItemHud hud;
+  hud.hud = gm.HUD->transform();
+  return hud;
 }
 
 engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& canvas, engine::Color shade,
@@ -152,10 +120,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.HUD = hudGroup;
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
-  gm.pauseScreen = FullScreen(w, "Pause Screen", c, {0, 0, 0, 0.7f}, "Paused");
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  gm.jumpScare = FullScreen(w, "Jump Scare", c, {0.35f, 0, 0, 0.9f}, "Caught");
-  gm.jumpScareFinal = FullScreen(w, "Jump Scare Final", c, {0.2f, 0, 0, 1}, "No way out");
+  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -180,12 +146,15 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
   engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generated](World& w) {
     MazeTemplates templates = MakeMazeTemplates(generated);
     // The player starts in the centre cell, which the grown maze always
-    // has; it is held there until the floor and walls around it exist.
+    // has; the intro holds it there until the floor and walls around it
+    // exist (with no floor it would fall, with no walls walk out; not
+    // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
     GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
-    gm.mazeTemplate = FurnishedWhenGrown(templates.maze, generated.locker, start);
-    gm.sceneObject().AddComponent<HoldWhileMazeGrows>().player = gm.player;
+    gm.mazeTemplate = WithHideSpots(FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start),
+                                                       generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm)));
+    BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
@@ -193,12 +162,12 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
-    if (layout.exit) {
+    if (layout.lock) {
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm));
+    } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
-      // The timer's light glows over the way out.
-      Vec3 exit = w.FindByName("Exit")->transform().Position();
-      w.FindByName("Timer Backlight")->transform().SetPosition(exit + Vec3(0, 0.6f, 0));
     }
+    AddHideSpots(maze);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;

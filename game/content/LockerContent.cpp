@@ -19,6 +19,7 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/enemy/RipperRoomDetector.hpp"
 #include "game/interactables/HideSpot.hpp"
+#include "game/interactables/Interactable.hpp"
 #include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -133,12 +134,12 @@ Locker& BuildLocker(World& w, const LockerValues& values) {
 
 bool IsWall(const MazeCell& cell, MazeDirection d) { return dynamic_cast<MazeWall*>(cell.GetEdge(d)) != nullptr; }
 
-// The first corner of the room without a locker: the spot sits in it,
-// looking out across the room.
+// The first corner of the room with nothing in its cell (no locker,
+// cabinet or lock): the spot sits in it, looking out across the room.
 void AddHideSpot(MazeRoom& room) {
   for (const auto& c : room.cells) {
     MazeCell& cell = *c;
-    if (cell.locker) continue;
+    if (cell.sceneObject().GetComponentInChildren<Interactable>(true)) continue;
     for (int d = 0; d < MazeDirections::Count; ++d) {
       const auto a = static_cast<MazeDirection>(d);
       const auto b = static_cast<MazeDirection>((d + 1) % MazeDirections::Count);
@@ -154,12 +155,24 @@ void AddHideSpot(MazeRoom& room) {
   }
 }
 
+}  // namespace
+
 void AddHideSpots(Maze& maze) {
   World::BuildScope build(World::Current());
   for (const auto& r : maze.rooms) AddHideSpot(*r);
 }
 
-}  // namespace
+engine::Template<Maze> WithHideSpots(const engine::Template<Maze>& maze) {
+  return engine::Template<Maze>([maze](World& w) -> Maze& {
+    Maze& m = maze.Build(w);
+    auto before = m.furnish;
+    m.furnish = [before](Maze& grown) {
+      if (before) before(grown);
+      AddHideSpots(grown);
+    };
+    return m;
+  });
+}
 
 Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection side) {
   const engine::Template<Locker> locker([values](World& w) -> Locker& { return BuildLocker(w, values); });
@@ -172,12 +185,11 @@ Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection si
 }
 
 void FurnishLaidOutMaze(Maze& maze, const LevelData& level) {
-  for (const LevelLayout::LockerPlace& p : level.layout->lockers) {
+  for (const LevelLayout::WallSpot& p : level.layout->lockers) {
     for (MazeCell* cell : maze.sceneObject().GetComponentsInChildren<MazeCell>(true)) {
       if (cell->coordinates == p.cell) PlaceLocker(level.locker, *cell, p.side);
     }
   }
-  AddHideSpots(maze);
 }
 
 engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, const LockerValues& values,
@@ -219,7 +231,6 @@ engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, co
         }
         PlaceLocker(values, *best, static_cast<MazeDirection>(side));
       }
-      AddHideSpots(grown);
     };
     return m;
   });

@@ -247,41 +247,6 @@ engine::ClipRef LockerSound(const char* name, std::vector<float> s) {
 
 }  // namespace
 
-const std::vector<engine::ClipRef>& LockerOpen() {
-  // The latch clicks, the metal door rings faintly, the hinge squeaks open.
-  static const std::vector<engine::ClipRef> clips = [] {
-    std::vector<engine::ClipRef> out;
-    const double hinge[] = {620.0, 540.0};
-    for (int k = 0; k < 2; ++k) {
-      std::vector<float> s(static_cast<std::size_t>(0.6 * kRate), 0.0f);
-      AddRing(s, 0.0, 1850.0 + 160.0 * k, 60.0, 0.35, 61 + k);
-      AddKnock(s, 0.02, 140.0, 0.35, 63 + k);
-      AddRing(s, 0.03, 310.0 - 20.0 * k, 9.0, 0.25, 65 + k);
-      AddSqueak(s, 0.08, 0.42, hinge[k], hinge[k] * 1.5, 0.12);
-      out.push_back(LockerSound(k == 0 ? "locker open 1" : "locker open 2", std::move(s)));
-    }
-    return out;
-  }();
-  return clips;
-}
-
-const std::vector<engine::ClipRef>& LockerClose() {
-  // The door slams on its wooden frame, the sheet rings, the latch snaps.
-  static const std::vector<engine::ClipRef> clips = [] {
-    std::vector<engine::ClipRef> out;
-    for (int k = 0; k < 2; ++k) {
-      std::vector<float> s(static_cast<std::size_t>(0.55 * kRate), 0.0f);
-      AddSqueak(s, 0.0, 0.12, 700.0 - 60.0 * k, 520.0, 0.08);
-      AddKnock(s, 0.1, 95.0 + 10.0 * k, 0.8, 71 + k);
-      AddRing(s, 0.1, 280.0 + 25.0 * k, 7.0, 0.45, 73 + k);
-      AddRing(s, 0.16, 2100.0 - 150.0 * k, 80.0, 0.3, 75 + k);
-      out.push_back(LockerSound(k == 0 ? "locker close 1" : "locker close 2", std::move(s)));
-    }
-    return out;
-  }();
-  return clips;
-}
-
 engine::ClipRef AmbienceBed() {
   static const engine::ClipRef clip = [] {
     std::vector<float> s = Bed();
@@ -295,7 +260,7 @@ engine::ClipRef AmbienceBedWithHeartbeat() {
   static const engine::ClipRef clip = [] {
     std::vector<float> s = Bed();
     // 50 beats a minute: twenty in the loop, the last ending well before it.
-    for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.9);
+    for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.6);
     Normalise(s, 0.8f);
     return engine::AudioClip::FromSamples("ambience with heartbeat", std::move(s), kRate);
   }();
@@ -353,6 +318,41 @@ engine::ClipRef ButtonClick() {
   return clip;
 }
 
+const std::vector<engine::ClipRef>& LockerOpen() {
+  // The latch clicks, the metal door rings faintly, the hinge squeaks open.
+  static const std::vector<engine::ClipRef> clips = [] {
+    std::vector<engine::ClipRef> out;
+    const double hinge[] = {620.0, 540.0};
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> s(static_cast<std::size_t>(0.6 * kRate), 0.0f);
+      AddRing(s, 0.0, 1850.0 + 160.0 * k, 60.0, 0.35, 61 + k);
+      AddKnock(s, 0.02, 140.0, 0.35, 63 + k);
+      AddRing(s, 0.03, 310.0 - 20.0 * k, 9.0, 0.25, 65 + k);
+      AddSqueak(s, 0.08, 0.42, hinge[k], hinge[k] * 1.5, 0.12);
+      out.push_back(LockerSound(k == 0 ? "locker open 1" : "locker open 2", std::move(s)));
+    }
+    return out;
+  }();
+  return clips;
+}
+
+const std::vector<engine::ClipRef>& LockerClose() {
+  // The door slams on its wooden frame, the sheet rings, the latch snaps.
+  static const std::vector<engine::ClipRef> clips = [] {
+    std::vector<engine::ClipRef> out;
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> s(static_cast<std::size_t>(0.55 * kRate), 0.0f);
+      AddSqueak(s, 0.0, 0.12, 700.0 - 60.0 * k, 520.0, 0.08);
+      AddKnock(s, 0.1, 95.0 + 10.0 * k, 0.8, 71 + k);
+      AddRing(s, 0.1, 280.0 + 25.0 * k, 7.0, 0.45, 73 + k);
+      AddRing(s, 0.16, 2100.0 - 150.0 * k, 80.0, 0.3, 75 + k);
+      out.push_back(LockerSound(k == 0 ? "locker close 1" : "locker close 2", std::move(s)));
+    }
+    return out;
+  }();
+  return clips;
+}
+
 const std::vector<engine::ClipRef>& Laughs() {
   static const std::vector<engine::ClipRef> clips = {Cackle("laugh 1", 5, 110.0, 0.22, 41),
                                                      Cackle("laugh 2", 6, 98.0, 0.2, 42),
@@ -404,6 +404,61 @@ engine::ClipRef DoorOpen() {
 
 engine::ClipRef DoorClose() {
   static const engine::ClipRef clip = Thud("door close", 0.35f, 11);
+  return clip;
+}
+
+engine::ClipRef ScareSting() {
+  static const engine::ClipRef clip = [] {
+    const double seconds = 1.6;
+    std::vector<float> s(static_cast<std::size_t>(seconds * kRate), 0.0f);
+    uint32_t noise = 71;
+    double smooth = 0;
+    // A cluster of clashing, rasping tones a semitone apart, bending up
+    // as they scream, over a burst of noise and a low blow to the chest.
+    const double cluster[] = {392.0, 415.3, 587.33, 622.25, 830.61};
+    double phases[5] = {0, 0, 0, 0, 0};
+    double boom = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double attack = std::min(1.0, t / 0.006);
+      const double scream = attack * std::exp(-t * 1.6);
+      double v = 0;
+      for (int k = 0; k < 5; ++k) {
+        const double bend = 1.0 + 0.12 * (1.0 - std::exp(-t * 3.0)) + 0.01 * std::sin(t * 40.0 + k);
+        phases[k] += cluster[k] * bend / kRate;
+        const double saw = 2.0 * (phases[k] - std::floor(phases[k])) - 1.0;
+        v += saw * 0.2;
+      }
+      smooth += (NoiseStep(noise) - smooth) * 0.35;
+      boom += 2.0 * kPi * (70.0 - 35.0 * std::min(1.0, t / 0.4)) / kRate;
+      const double thump = std::sin(boom) * attack * std::exp(-t * 5.0);
+      s[i] = static_cast<float>(v * scream + smooth * attack * std::exp(-t * 7.0) * 0.9 + thump * 0.9);
+    }
+    Normalise(s, 0.9f);
+    return engine::AudioClip::FromSamples("scare sting", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef PopUpChime() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.9 * kRate), 0.0f);
+    AddNote(s, 0.0, 523.25, 0.9, 0.35);   // C5
+    AddNote(s, 0.08, 783.99, 0.82, 0.3);  // G5
+    Normalise(s, 0.5f);
+    return engine::AudioClip::FromSamples("pop-up chime", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef EmptyThud() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.7 * kRate), 0.0f);
+    AddNote(s, 0.0, 196.0, 0.7, 0.35);   // G3, then down a tritone
+    AddNote(s, 0.14, 138.59, 0.56, 0.3);
+    Normalise(s, 0.45f);
+    return engine::AudioClip::FromSamples("empty cabinet", std::move(s), kRate);
+  }();
   return clip;
 }
 

@@ -2,8 +2,8 @@
 // The maze: a grid of cells grown step by step from the shared random
 // generator into a spanning tree of passages and doors, with rooms of one
 // settings entry separated by walls.
-#include <functional>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -42,13 +42,13 @@ class Maze : public engine::Component {
   engine::Template<MazeRoom> roomTemplate;
   // True once generation has ended, or from the start for a laid-out maze.
   bool isComplete = false;
-  // Furnishes the grown maze (lockers, hide spots) after its last step and
-  // before its navigation meshes are built, so they carve them. Optional.
-  std::function<void(Maze&)> furnish;
   // Why a navigation mesh could not be built; empty while none has failed.
   // The maze is then unplayable (the enemy has nothing to walk on) and the
   // program ends the run.
   std::string navigationError;
+  // Furnishes the grown maze (lockers, hide spots) after its last step and
+  // before its navigation meshes are built, so they carve them. Optional.
+  std::function<void(Maze&)> furnish;
 
   void Awake() override;
   void OnDestroy() override;

@@ -57,9 +57,9 @@ TEST(LockerCatchesTest, ACatchOfAHiddenPlayerIsStoredAndTheNextRunSearchesLocker
     RipperAI& ai = *RipperAI::instance;
     PlayerMovement& player = *PlayerMovement::instance;
     EXPECT_FLOAT_EQ(ai.checkChance, 0);
-    // The player hides in the north-west locker while the enemy is away.
+    // The player hides in the start room's locker while the enemy is away.
     ai.sceneObject().SetActive(false);
-    MazeCell& cell = run.Cell(0, 4);
+    MazeCell& cell = run.Cell(0, 0);
     Locker& locker = *cell.locker;
     player.SetPosition(locker.enterPosition->Position() + engine::Vec3(0, 0.02f, 0));
     player.GetTransform().SetRotation(engine::math::LookRotation(-locker.FaceDirection()));

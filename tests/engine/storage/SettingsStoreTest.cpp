@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -612,6 +613,159 @@ TEST(SettingsStore, RepeatedDamageKeepsEveryDamagedFile) {
   std::sort(found.begin(), found.end());
   std::sort(originals.begin(), originals.end());
   EXPECT_EQ(found, originals);
+}
+
+// ------------------------------------------------------------ sharing
+
+// Runs fn in a child process, as the unprivileged account when the tests run
+// as root (root writes through any mode bits), and gives what it printed.
+std::string InChild(const std::function<std::string()>& fn, bool unprivileged) {
+  int out[2];
+  if (::pipe(out) != 0) return "pipe failed";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+    const std::string text = fn();
+    ssize_t written = ::write(out[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 5);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "[child failed: " + std::to_string(status) + "]";
+  return text;
+}
+
+std::vector<std::string> FolderListing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Games started together on a fresh folder race to create the store and
+// switch it to its log; every one must keep what it sets.
+TEST(SettingsStore, EightStoresOpeningOneFreshFolderAtOnceAllKeepTheirValues) {
+  constexpr int kStores = 8;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    TempDir dir;
+    const std::string data = dir / "fresh";  // not there yet: each may create it
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kStores; ++i) {
+      pid_t child = ::fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        ::close(start[1]);
+        char go;
+        if (::read(start[0], &go, 1) != 0) ::_exit(6);  // all start when the pipe closes
+        bool reported = false;
+        SettingsStore store(data, [&](const std::string&) { reported = true; });
+        const bool kept = store.SetInt("store" + std::to_string(i), i) && store.IsPersistent();
+        ::_exit(kept && !reported ? 0 : 3);
+      }
+      children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "attempt " << attempt << ": " << status;
+    }
+    Reports reports;
+    SettingsStore store(data, reports.Sink());
+    for (int i = 0; i < kStores; ++i) EXPECT_EQ(store.GetInt("store" + std::to_string(i), -1), i) << attempt;
+    EXPECT_TRUE(reports.lines.empty());
+  }
+}
+
+// A store the player may read but not write (a read-only file or folder, a
+// shared account's data) still gives its values; changes are refused with
+// one line, and nothing is left beside the file that would refuse writes
+// once it is writable again.
+TEST(SettingsStore, AReadOnlyStoreIsReadAndRefusesChanges) {
+  struct Case {
+    const char* name;
+    mode_t fileMode, folderMode;
+    bool logLeft;  // the last run died with values only in the log
+    const char* reason;
+  } cases[] = {
+      {"read-only file", 0444, 0755, false, "settings.db cannot be written: Permission denied; its values are read"},
+      {"read-only folder", 0644, 0555, false, "cannot write in data folder"},
+      {"read-only file with a log", 0444, 0755, true, "settings.db cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string data = dir / "data";
+    {
+      SettingsStore store(data);
+      store.SetFloat("catches", 2.5f);
+      store.SetString("name", "kept");
+    }
+    if (c.logLeft) RunSql(data + "/settings.db", "INSERT INTO settings VALUES ('late', 'int', 7)", true);
+    const std::vector<std::string> before = FolderListing(data);
+    ::chmod(dir.Path().c_str(), 0755);
+    for (const std::string& name : before) {
+      ::chown((data + "/" + name).c_str(), 65534, 65534);
+      ::chmod((data + "/" + name).c_str(), c.fileMode);
+    }
+    ::chown(data.c_str(), 65534, 65534);
+    ::chmod(data.c_str(), c.folderMode);
+
+    const std::string seen = InChild(
+        [&] {
+          std::vector<std::string> lines;
+          SettingsStore store(data, [&](const std::string& line) { lines.push_back(line); });
+          std::ostringstream out;
+          out << "catches=" << store.GetFloat("catches") << " name=" << store.GetString("name")
+              << " late=" << store.GetInt("late", -1) << " readOnly=" << store.IsReadOnly()
+              << " persistent=" << store.IsPersistent() << " set=" << store.SetFloat("catches", 9)
+              << " delete=" << store.DeleteKey("name") << " after=" << store.GetFloat("catches")
+              << " lines=" << lines.size() << "\n";
+          for (const std::string& line : lines) out << line << "\n";
+          return out.str();
+        },
+        true);
+    EXPECT_NE(seen.find(std::string("catches=2.5 name=kept late=") + (c.logLeft ? "7" : "-1") +
+                        " readOnly=1 persistent=0 set=0 delete=0 after=2.5 lines=1\n"),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find(c.reason), std::string::npos) << seen;
+    EXPECT_EQ(FolderListing(data), before);
+
+    // Writable again, the next run writes as if nothing had happened.
+    ::chmod(data.c_str(), 0755);
+    for (const std::string& name : before) ::chmod((data + "/" + name).c_str(), 0644);
+    const std::string later = InChild(
+        [&] {
+          bool reported = false;
+          SettingsStore store(data, [&](const std::string&) { reported = true; });
+          const bool set = store.SetFloat("catches", 4);
+          return std::string(set && !reported && store.IsPersistent() ? "written" : "refused");
+        },
+        true);
+    EXPECT_EQ(later, "written");
+    SettingsStore store(data);
+    EXPECT_EQ(store.GetFloat("catches"), 4.0f);
+  }
+}
+
+// Nothing of the store's own but settings.db and its SQLite companions is
+// left in the folder; probes an older version left are cleared.
+TEST(SettingsStore, NoProbeFilesAreLeftInTheFolder) {
+  TempDir dir;
+  WriteFile(dir / ".settings-probe-Ab12Cd", "");
+  WriteFile(dir / ".settings-probe-note.txt", "not a probe");
+  { SettingsStore store(dir.Path()); store.SetInt("k", 1); }
+  EXPECT_EQ(FolderListing(dir.Path()), (std::vector<std::string>{".settings-probe-note.txt", "settings.db"}));
 }
 
 }  // namespace

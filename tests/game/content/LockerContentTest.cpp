@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
@@ -93,8 +94,8 @@ TEST(LockerContentTest, ALayoutsLockersAreCheckedWithThePlaceAndTheReason) {
     const char* error;  // nullptr: accepted
   } cases[] = {
       {R"([{"cell": [0, 1], "side": "north"}])", nullptr},
-      {R"([{"cell": [2, 0], "side": "east"}])", "layout.lockers[0].side: the east side of cell [2, 0] is the way out"},
-      {R"([{"cell": [1, 1], "side": "east"}])", "layout.lockers[0].side: the east side of cell [1, 1] is open, not a wall"},
+      {R"([{"cell": [2, 0], "side": "east"}])", "layout.lockers[0].side: that side of cell [2, 0] is the way out"},
+      {R"([{"cell": [1, 1], "side": "east"}])", "layout.lockers[0]: the east side of cell [1, 1] is a door, not a wall"},
       {R"([{"cell": [1, 0], "side": "south"}])", "layout.lockers[0].cell: cell [1, 0] is the player's start"},
       {R"([{"cell": [0, 0], "side": "west"}, {"cell": [0, 0], "side": "south"}])",
        "layout.lockers[1].cell: cell [0, 0] already has a locker"},
@@ -127,13 +128,14 @@ TEST(LockerContentTest, ALayoutsLockersAreCheckedWithThePlaceAndTheReason) {
   }
 }
 
-TEST(LockerContentTest, TheShippedCellarHasALockerInEachRoomAgainstAWall) {
+TEST(LockerContentTest, TheShippedCellarHasLockersInSeveralRoomsTheStartRoomAmongThem) {
   const LevelData cellar = ReadLevelFile("levels/cellar.json");
   ASSERT_TRUE(cellar.layout);
-  std::vector<int> rooms;
-  for (const auto& l : cellar.layout->lockers) {
-    rooms.push_back(cellar.layout->roomOf[static_cast<std::size_t>(l.cell.x)][static_cast<std::size_t>(l.cell.z)]);
-  }
-  std::sort(rooms.begin(), rooms.end());
-  EXPECT_EQ(rooms, (std::vector<int>{0, 1, 2, 3}));
+  const auto roomOf = [&](IntVector2 c) {
+    return cellar.layout->roomOf[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)];
+  };
+  std::set<int> rooms;
+  for (const auto& l : cellar.layout->lockers) rooms.insert(roomOf(l.cell));
+  EXPECT_GE(rooms.size(), 4u);
+  EXPECT_EQ(rooms.count(roomOf(cellar.layout->start)), 1u);
 }

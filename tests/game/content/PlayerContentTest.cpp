@@ -110,7 +110,8 @@ TEST(PlayerContentTest, GeneratedLevelHoldsThePlayerInTheCentreCellUntilTheMazeS
   EXPECT_FALSE(p.canControl);
   for (int i = 0; i < 2000 && !Maze::instance->isComplete; ++i) run.world.Step();
   ASSERT_TRUE(Maze::instance->isComplete);
-  run.world.RunFrames(10);
+  // The level's intro brings the camera down before the player may move.
+  for (int i = 0; i < 600 && !p.canControl; ++i) run.world.Step();
   EXPECT_TRUE(p.canControl);
   // It has not fallen while the floor grew.
   EXPECT_NEAR(glm::length(p.Position() - start), 0.0f, 1e-3f);

@@ -39,8 +39,8 @@ class EnemyContentTest : public ::testing::TestWithParam<uint32_t> {
 
 }  // namespace
 
-// The maze grows over many frames; the enemy waits for it, then starts in a
-// room other than the player's.
+// The maze grows over many frames; the enemy waits for it and for the
+// player to have control, then starts in a room other than the player's.
 TEST_P(EnemyContentTest, WaitsForTheGrownMazeThenStartsAwayFromThePlayer) {
   engine::Random::Shared().Seed(GetParam());
   world.GetSystem<engine::SceneManager>().LoadSceneNow(kGeneratedLevelIndex);
@@ -54,6 +54,12 @@ TEST_P(EnemyContentTest, WaitsForTheGrownMazeThenStartsAwayFromThePlayer) {
   }
   ASSERT_TRUE(Maze::instance && Maze::instance->isComplete);
   EXPECT_GT(frames, 10);
+  PlayerMovement& player = *PlayerMovement::instance;
+  for (int i = 0; i < 600 && !player.canControl; ++i) {
+    world.Step();
+    ASSERT_FALSE(ai.sceneObject().ActiveSelf()) << "out before the player may move";
+  }
+  ASSERT_TRUE(player.canControl);
   world.Step();
   world.Step();
   ASSERT_TRUE(ai.sceneObject().ActiveSelf());

@@ -67,14 +67,15 @@ class CellarLockerTest : public ::testing::Test {
 TEST_F(CellarLockerTest, AFingerWalksThePlayerIntoALockerPastTheEnemysEyesAndOutAgain) {
   // Out of the level while the player walks (it would hear the steps).
   ai->sceneObject().SetActive(false);
-  MazeCell& lockerCell = Cell(0, 4);
+  // The locker in the start room's south-west corner, its door facing east.
+  MazeCell& lockerCell = Cell(0, 0);
   Locker& locker = *lockerCell.locker;
   const Vec3 front = locker.enterPosition->Position();
   auto hidden = [&] { return player->IsHidden; };
   player->movePad->OnPointerDown(engine::PointerEventData{});
-  // From the start in (1, 3): along the room to the locker's front, then on
-  // into it.
-  Steer(Cell(0, 3).Position(), 0.1f, hidden, 200);
+  // From the start in (1, 1): round to a step in front of the door, to the
+  // door, and on into the locker.
+  Steer(front + locker.FaceDirection() * 0.3f, 0.05f, hidden, 300);
   Steer(front, 0.05f, hidden, 200);
   Steer(locker.inPosition->Position(), 0.0f, hidden, 120);
   ASSERT_TRUE(player->IsHidden);
@@ -84,8 +85,8 @@ TEST_F(CellarLockerTest, AFingerWalksThePlayerIntoALockerPastTheEnemysEyesAndOut
   world.RunFrames(120);  // the locker's noises die out
   ai->sceneObject().SetActive(true);
   ai->StopAllRoutines();
-  ai->agent->Warp(Cell(2, 4).Position());
-  ai->walkRoutine = ai->StartRoutine(ai->WalkTo(Cell(0, 3)));
+  ai->agent->Warp(Cell(2, 0).Position());
+  ai->walkRoutine = ai->StartRoutine(ai->WalkTo(Cell(0, 1)));
   bool lookedAtIt = false;
   for (int i = 0; i < 400 && !lookedAtIt; ++i) {
     world.Step();
@@ -100,13 +101,13 @@ TEST_F(CellarLockerTest, AFingerWalksThePlayerIntoALockerPastTheEnemysEyesAndOut
   // The finger still on the glass moves nothing; lifted and put down again,
   // it brings the player out.
   MovePad& pad = *player->movePad;
-  pad.stick->SetAnchoredPosition(Vec2(0, -1) * pad.dragRadius);
+  pad.stick->SetAnchoredPosition(Vec2(1, 0) * pad.dragRadius);
   world.RunFrames(10);
   EXPECT_TRUE(player->IsHidden);
   pad.OnPointerUp(engine::PointerEventData{});
   world.Step();
   pad.OnPointerDown(engine::PointerEventData{});
-  pad.stick->SetAnchoredPosition(Vec2(0, -1) * pad.dragRadius);
+  pad.stick->SetAnchoredPosition(Vec2(1, 0) * pad.dragRadius);
   world.Step();
   EXPECT_FALSE(player->IsHidden);
   EXPECT_TRUE(player->playerVisual->ActiveSelf());
