@@ -14,6 +14,7 @@
 #include "engine/storage/Settings.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Cabinet.hpp"
 #include "game/interactables/HideSpot.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -121,4 +122,36 @@ TEST_F(SearchTest, ACatchInADoorwayLeavesNoDoorZoneAfterTheRespawn) {
   ai->CheckForDoor(ai->sneakSpeed, ai->walkSpeed);
   EXPECT_FLOAT_EQ(ai->speed, ai->walkSpeed);
   EXPECT_FLOAT_EQ(ai->curCatchDistance, ai->catchDistance.max);
+}
+
+TEST_F(SearchTest, TheEnemySeesAnOpenCabinetOfItsRoomLessThanEightyDegreesOffItsAxis) {
+  MazeRoom& a = *Cell(0, 1).room;
+  ai->agent->Warp(Cell(0, 1).Position());
+  ai->SetLookDirection({1, 0, 0}, 0);  // east
+  world.RunFrames(2);
+  ai->UpdateLocation();
+  ASSERT_EQ(ai->curRoom.Get(), &a);
+  struct Case {
+    float degrees;  // of the cabinet's front from the enemy's axis
+    bool open;
+    bool seen;
+  } cases[] = {{0, true, true}, {79, true, true}, {81, true, false}, {0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    a.roomCabinets.clear();
+    auto& o = world.CreateObject("Cabinet");
+    Cabinet& cabinet = o.AddComponent<Cabinet>();
+    cabinet.IsOpen = c.open;
+    // Its front (0.35 before it, on the floor) at 0.5 from the enemy.
+    const float r = c.degrees * engine::math::kDeg2Rad;
+    const Vec3 front = ai->tform().Position() + Vec3(std::cos(r), 0, std::sin(r)) * 0.5f;
+    // Turned south, so its front lies 0.35 north of it.
+    o.transform().SetPosition({front.x, 0.4f, front.z - 0.35f});
+    o.transform().SetRotation(engine::math::Euler(0, 180, 0));
+    a.roomCabinets.push_back(cabinet);
+    EXPECT_EQ(ai->CheckCabinets(), c.seen ? &cabinet : nullptr);
+    world.Destroy(o);
+  }
+  ai->curRoom.Reset();
+  EXPECT_EQ(ai->CheckCabinets(), nullptr);
 }
