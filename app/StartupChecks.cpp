@@ -23,6 +23,11 @@ bool Invisible(const char* driver) {
 }  // namespace
 
 bool WindowCanOpen(std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the window.
+  (void)why;
+  return true;
+#endif
   // With nothing that answers, SDL falls back to its offscreen driver, which
   // "opens" a window no one sees: so only the displays the environment names
   // are tried (the Wayland client also prints a line of its own when asked
