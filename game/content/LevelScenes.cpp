@@ -152,8 +152,8 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
     GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
-    gm.mazeTemplate = FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start), generated,
-                                         {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm));
+    gm.mazeTemplate = WithHideSpots(FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start),
+                                                       generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm)));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
@@ -167,6 +167,7 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }
+    AddHideSpots(maze);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;
