@@ -30,6 +30,7 @@
 #include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
 
 using engine::Vec3;
@@ -43,7 +44,15 @@ class LaidOutMazeBaker : public engine::Component {
  public:
   engine::Ref<Maze> maze;
   void Start() override {
+    // The rooms the level hides at start are walked later: their floors
+    // belong in the mesh too.
+    std::vector<MazeRoom*> hidden;
+    for (MazeRoom* room : maze->GetRooms()) {
+      if (room->IsHidden()) hidden.push_back(room);
+    }
+    for (MazeRoom* room : hidden) room->Show(false);
     maze->BuildNavigation();
+    for (MazeRoom* room : hidden) room->Hide(false);
     maze->isComplete = true;
   }
 };
