@@ -16,7 +16,7 @@ class CatchAftermath : public engine::Component {
  public:
   engine::Ref<GameManager> manager;
   float scareSeconds = 2;  // real time, so a paused or slowed game still moves on
-  float finalSeconds = 3;
+  float finalSeconds = 5;  // the face, then long enough to read how the run ended
 
   void Update() override;
 

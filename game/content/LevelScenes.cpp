@@ -22,6 +22,7 @@
 #include "game/content/Layers.hpp"
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
+#include "game/content/LevelScreens.hpp"
 #include "game/content/ItemContent.hpp"
 #include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
@@ -128,10 +129,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.HUD = hudGroup;
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
-  gm.pauseScreen = FullScreen(w, "Pause Screen", c, {0, 0, 0, 0.7f}, "Paused");
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  gm.jumpScare = FullScreen(w, "Jump Scare", c, {0.35f, 0, 0, 0.9f}, "Caught");
-  gm.jumpScareFinal = FullScreen(w, "Jump Scare Final", c, {0.2f, 0, 0, 1}, "No way out");
+  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -176,11 +175,6 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
       BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm));
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
-    }
-    if (layout.exit) {
-      // The timer's light glows over the way out.
-      Vec3 exit = w.FindByName("Exit")->transform().Position();
-      w.FindByName("Timer Backlight")->transform().SetPosition(exit + Vec3(0, 0.6f, 0));
     }
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));

@@ -407,4 +407,59 @@ engine::ClipRef DoorClose() {
   return clip;
 }
 
+engine::ClipRef ScareSting() {
+  static const engine::ClipRef clip = [] {
+    const double seconds = 1.6;
+    std::vector<float> s(static_cast<std::size_t>(seconds * kRate), 0.0f);
+    uint32_t noise = 71;
+    double smooth = 0;
+    // A cluster of clashing, rasping tones a semitone apart, bending up
+    // as they scream, over a burst of noise and a low blow to the chest.
+    const double cluster[] = {392.0, 415.3, 587.33, 622.25, 830.61};
+    double phases[5] = {0, 0, 0, 0, 0};
+    double boom = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double attack = std::min(1.0, t / 0.006);
+      const double scream = attack * std::exp(-t * 1.6);
+      double v = 0;
+      for (int k = 0; k < 5; ++k) {
+        const double bend = 1.0 + 0.12 * (1.0 - std::exp(-t * 3.0)) + 0.01 * std::sin(t * 40.0 + k);
+        phases[k] += cluster[k] * bend / kRate;
+        const double saw = 2.0 * (phases[k] - std::floor(phases[k])) - 1.0;
+        v += saw * 0.2;
+      }
+      smooth += (NoiseStep(noise) - smooth) * 0.35;
+      boom += 2.0 * kPi * (70.0 - 35.0 * std::min(1.0, t / 0.4)) / kRate;
+      const double thump = std::sin(boom) * attack * std::exp(-t * 5.0);
+      s[i] = static_cast<float>(v * scream + smooth * attack * std::exp(-t * 7.0) * 0.9 + thump * 0.9);
+    }
+    Normalise(s, 0.9f);
+    return engine::AudioClip::FromSamples("scare sting", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef PopUpChime() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.9 * kRate), 0.0f);
+    AddNote(s, 0.0, 523.25, 0.9, 0.35);   // C5
+    AddNote(s, 0.08, 783.99, 0.82, 0.3);  // G5
+    Normalise(s, 0.5f);
+    return engine::AudioClip::FromSamples("pop-up chime", std::move(s), kRate);
+  }();
+  return clip;
+}
+
+engine::ClipRef EmptyThud() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(0.7 * kRate), 0.0f);
+    AddNote(s, 0.0, 196.0, 0.7, 0.35);   // G3, then down a tritone
+    AddNote(s, 0.14, 138.59, 0.56, 0.3);
+    Normalise(s, 0.45f);
+    return engine::AudioClip::FromSamples("empty cabinet", std::move(s), kRate);
+  }();
+  return clip;
+}
+
 }  // namespace sounds

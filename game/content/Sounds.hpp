@@ -50,4 +50,10 @@ engine::ClipRef LockClick();
 engine::ClipRef ClockTick();
 // A long, heavy creak of the exit door, ending in a thud against the wall.
 engine::ClipRef ExitDoorOpen();
+// The jump scare: a screaming cluster of clashing tones over a burst of
+// noise and a low blow.
+engine::ClipRef ScareSting();
+// Item pop-ups: two soft notes for a find, a falling pair for nothing.
+engine::ClipRef PopUpChime();
+engine::ClipRef EmptyThud();
 }  // namespace sounds

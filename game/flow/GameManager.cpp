@@ -11,6 +11,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/audio/Ambience.hpp"
+#include "game/effects/PostProcessing.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
@@ -108,7 +109,10 @@ void GameManager::PauseGame() {
   isPaused_ = !isPaused_;
   engine::Time::SetTimeScale(isPaused_ ? 0.0001f : 1.0f);
   pauseScreen->SetActive(isPaused_);
-  if (Ambience::instance != nullptr) Ambience::instance->Pause(isPaused_);
+  // Levels built without a picture (tools, tests) have no post-processing
+  // or ambience to tell.
+  if (PostProcessing::instance) PostProcessing::instance->UpdateSeturation(isPaused_);
+  if (Ambience::instance) Ambience::instance->Pause(isPaused_);
 }
 
 void GameManager::RestartGame() { ReloadScene(); }
@@ -120,7 +124,15 @@ void GameManager::LoadScene(int buildIndex) {
 
 void GameManager::ReloadScene() { LoadScene(world().GetSystem<engine::SceneManager>().ActiveSceneIndex()); }
 
-void GameManager::MainMenu() { LoadScene(0); }
+void GameManager::MainMenu() {
+  // Until the game has a menu scene, leaving for it would leave the player
+  // in front of a black screen; stay in the level instead.
+  if (!engine::SceneManager::IsRegistered(0)) {
+    engine::Log::Warning("There is no main menu yet (no scene at build index 0); staying in the level");
+    return;
+  }
+  LoadScene(0);
+}
 
 void GameManager::QuitGame() { engine::Application::Quit(); }
 

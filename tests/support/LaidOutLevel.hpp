@@ -9,6 +9,20 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
 
+// Three rooms over 3 x 2 cells with two doors, the player in the west,
+// one life to lose before the last catch.
+inline const char* kThreeRoomsOneLife = R"({
+  "components": {"GameManager": {"hideRooms": false, "playerLifes": 1}},
+  "roomSettings": [{"floor": "#101010", "wall": "#202020"}],
+  "layout": {
+    "rows": ["AAB",
+             "ACB"],
+    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}, {"id": "C", "settings": 0}],
+    "doors": [[[1, 1], [2, 1]], [[0, 0], [1, 0]]],
+    "start": [0, 1]
+  }
+})";
+
 inline void LoadLaidOutLevel(engine::World& world, const char* laidOut, uint32_t seed) {
   static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
   RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(laidOut, "laid-out.json"));

@@ -15,22 +15,10 @@
 
 namespace {
 
-const char* kLaidOut = R"({
-  "components": {"GameManager": {"hideRooms": false, "playerLifes": 1}},
-  "roomSettings": [{"floor": "#101010", "wall": "#202020"}],
-  "layout": {
-    "rows": ["AAB",
-             "ACB"],
-    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}, {"id": "C", "settings": 0}],
-    "doors": [[[1, 1], [2, 1]], [[0, 0], [1, 0]]],
-    "start": [0, 1]
-  }
-})";
-
 class CatchAftermathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadLaidOutLevel(world, kLaidOut, 5);
+    LoadLaidOutLevel(world, kThreeRoomsOneLife, 5);
     Steps(3);
     ASSERT_NE(RipperAI::instance, nullptr);
     ASSERT_TRUE(RipperAI::instance->sceneObject().ActiveSelf());
@@ -82,7 +70,7 @@ TEST_F(CatchAftermathTest, TheLastCatchHoldsTheFinalScreenThenStartsTheLevelOver
   ASSERT_FALSE(PlayerMovement::instance->IsCatched);
   Catch();
   EXPECT_TRUE(first->jumpScareFinal->ActiveSelf());
-  Steps(170);  // not quite 3 s
+  Steps(290);  // not quite 5 s
   EXPECT_EQ(GameManager::instance, first);
   EXPECT_TRUE(PlayerMovement::instance->IsCatched) << "no respawn after the last life";
   Steps(20);

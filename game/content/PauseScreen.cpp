@@ -1,0 +1,134 @@
+#include "game/content/PauseScreen.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/content/UiKit.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIButton.hpp"
+
+using engine::Color;
+using engine::Key;
+
+namespace {
+
+class PauseControls : public engine::Component {
+ public:
+  engine::Ref<GameManager> manager;
+  std::vector<engine::Ref<UIButton>> buttons;
+  // Points at the chosen button.
+  engine::Ref<engine::RectTransform> marker;
+
+  void Choose(int index) {
+    focus_ = index;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      uikit::FaceOf(*buttons[i]).color = static_cast<int>(i) == focus_ ? uikit::kFaceLit : uikit::kFace;
+    const engine::Vec2 at = buttons[static_cast<std::size_t>(focus_)]->sceneObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
+    marker->SetAnchoredPosition({-330, at.y + 5});
+  }
+
+  void Start() override { Choose(0); }
+
+  void Update() override {
+    GameManager& gm = *manager;
+    if (engine::Input::GetKeyDown(Key::Escape)) {
+      if (gm.IsPaused() || InPlay(gm)) {
+        gm.PauseGame();
+        if (gm.IsPaused()) Choose(0);
+      }
+      return;
+    }
+    if (!gm.IsPaused()) {
+      held_ = -1;
+      return;
+    }
+    const int n = static_cast<int>(buttons.size());
+    if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
+    if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
+    const engine::PointerEventData key;
+    if (engine::Input::GetKeyDown(Key::Enter)) {
+      held_ = focus_;
+      buttons[static_cast<std::size_t>(held_)]->OnPointerDown(key);
+    }
+    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+      UIButton& b = *buttons[static_cast<std::size_t>(held_)];
+      held_ = -1;
+      b.OnPointerUp(key);
+    }
+  }
+
+ private:
+  // Playing, not caught nor escaped: the HUD takes the pointer only then.
+  static bool InPlay(const GameManager& gm) {
+    if (!gm.HUD || !gm.HUD->interactable) return false;
+    return !gm.player || !gm.player->IsCatched;
+  }
+
+  int focus_ = 0;
+  int held_ = -1;
+};
+
+}  // namespace
+
+void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager& gm, LevelScreens& screens) {
+  using uikit::Picture;
+  using uikit::Rect;
+
+  engine::RectTransform& root = uikit::Stretch(w, "Pause Screen", canvas.transform());
+  // The greyed level shows through; the dim takes every touch meant for
+  // the HUD behind it.
+  Picture(uikit::Stretch(w, "Dim", root.transform()), Color(0, 0, 0, 0.3f), nullptr, true);
+  engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {780, 880});
+  Picture(panel, uikit::kEdge);
+  Picture(uikit::Stretch(w, "Fill", panel.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
+  uikit::Label(Rect(w, "Title", panel.transform(), {0.5f, 0.5f}, {0, 330}, {700, 130}), "PAUSED", 104, uikit::kInk,
+               true);
+  Picture(Rect(w, "Rule", panel.transform(), {0.5f, 0.5f}, {0, 255}, {560, 6}), uikit::kBlood);
+
+  uikit::ButtonLook look;
+  look.fontSize = 54;
+  struct Entry {
+    const char* name;
+    const char* label;
+  };
+  const Entry entries[] = {{"Resume", "Resume"}, {"Restart", "Restart"}, {"Main Menu", "Main menu"}, {"Quit", "Quit"}};
+  for (int i = 0; i < 4; ++i) {
+    UIButton& b = uikit::Button(w, std::string(entries[i].name) + " Button", panel.transform(), {0.5f, 0.5f},
+                                {0, 140.0f - 150.0f * static_cast<float>(i)}, {580, 124}, entries[i].label, look,
+                                false);
+    screens.pauseButtons.push_back(&b);
+  }
+  UIButton& resume = *screens.pauseButtons[0];
+  resume.onPointerUp.AddListener([&gm] {
+    if (gm.IsPaused()) gm.PauseGame();
+  });
+  screens.pauseButtons[1]->onPointerUp.AddListener([&gm] {
+    gm.IncrementReloads();
+    gm.RestartGame();
+  });
+  screens.pauseButtons[2]->onPointerUp.AddListener([&gm] { gm.MainMenu(); });
+  screens.pauseButtons[3]->onPointerUp.AddListener([&gm] { gm.QuitGame(); });
+
+  engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 145}, {50, 80});
+  uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
+  uikit::Label(Rect(w, "Keys", root.transform(), {0.5f, 0.5f}, {0, -488}, {1200, 50}),
+               "Esc resumes   \u2191 \u2193 choose   Enter presses", 30, uikit::kDimInk);
+
+  PauseControls& keys = canvas.AddComponent<PauseControls>();
+  keys.manager = gm;
+  for (UIButton* b : screens.pauseButtons) keys.buttons.push_back(*b);
+  keys.marker = marker;
+  // A finger on a button chooses it too, so the keys go on from there.
+  for (int i = 0; i < 4; ++i)
+    screens.pauseButtons[static_cast<std::size_t>(i)]->onPointerDown.AddListener([&keys, i] { keys.Choose(i); });
+
+  root.sceneObject().SetActive(false);
+  screens.pauseScreen = &root.sceneObject();
+}
