@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -416,6 +417,38 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
 
 // ---------------------------------------------------------------- exit
 
+namespace {
+
+// When the exit door starts to swing, the view cuts to it, wherever the
+// player is, and stays until the player walks: the way out is seen open.
+class WatchTheDoorOpen : public engine::Component {
+ public:
+  engine::Ref<ExitDoor> door;
+  engine::Ref<engine::SceneObject> view;
+  // The room behind the door, shown if the level still hides it.
+  engine::Ref<MazeRoom> room;
+
+  void Update() override {
+    if (done_) return;
+    const PlayerMovement* p = PlayerMovement::instance;
+    if (!view->ActiveSelf()) {
+      if (door->Angle() == 0) return;
+      if (room && room->IsHidden()) room->Show(false);
+      view->SetActive(true);
+      return;
+    }
+    if (p && p->InputSpeed() > 0.1f) {
+      view->SetActive(false);
+      done_ = true;
+    }
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
+
 ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values) {
   static const auto wood = Paint({0.16f, 0.09f, 0.06f}, "exit door");
@@ -445,6 +478,28 @@ ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, Ma
   door.hinge = hinge.transform();
   door.openAngle = values.exitOpenAngle;
   door.openSFX.clip = {sounds::ExitDoorOpen()};
+  // From inside the exit cell, above head height, looking at the doorway.
+  auto& view = w.CreateObject("Exit Door View", &o.transform());
+  view.transform().SetLocalPosition({0.35f, 1.7f, -1.25f});
+  view.transform().SetLocalRotation(engine::math::LookRotation(Vec3(0, 0.35f, 0.3f) - Vec3(0.35f, 1.7f, -1.25f)));
+  auto& cam = view.AddComponent<engine::Camera>();
+  cam.fieldOfView = 55;
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 20;
+  cam.depth = 3;
+  cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  // The player's lantern may be far off: a lamp of the view's own.
+  auto& lamp = w.CreateObject("Exit Door Lamp", &view.transform());
+  lamp.transform().SetPosition(o.transform().TransformPoint({0.2f, 1.1f, -0.6f}));
+  auto& light = lamp.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = engine::Color(1.0f, 0.75f, 0.5f);
+  light.intensity = 1.3f;
+  light.range = 2.5f;
+  view.SetActive(false);
+  auto& watch = o.AddComponent<WatchTheDoorOpen>();
+  watch.door = door;
+  watch.view = view;
   return door;
 }
 
@@ -624,7 +679,10 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   if (auto* wall = dynamic_cast<MazeWall*>(exitCell.GetEdge(placement.exit.side))) {
     if (wall->wall) wall->wall->sceneObject().SetActive(false);
   }
-  ExitDoor& door = BuildExitDoor(w, exitCell.transform(), exitCell.Position(), placement.exit.side, values);
+  // On the maze, not the cell: the door answers its key and its lock even
+  // while the level hides its room.
+  ExitDoor& door = BuildExitDoor(w, maze.transform(), exitCell.Position(), placement.exit.side, values);
+  door.GetComponent<WatchTheDoorOpen>()->room = exitCell.room;
   CandyLock& lock = BuildLock(w, exitCell.transform(), exitCell.Position(), placement.lock.side, values, *hud.hud, player);
   lock.door = door;
   engine::Ref<ExitDoor> doorRef = door;
