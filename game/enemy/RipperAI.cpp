@@ -27,6 +27,7 @@
 #include "game/maze/MazeDoor.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/interactables/Cabinet.hpp"
 
 using engine::Vec3;
 
@@ -106,6 +107,16 @@ void RipperAI::Update() {
     IsGoingDoor = velocity > walkSpeed * 0.5f && doorDistance < 0.65f;
     break;
   }
+}
+
+Cabinet* RipperAI::CheckCabinets() const {
+  MazeRoom* room = curRoom.Get();
+  if (!room) return nullptr;
+  for (const auto& cabinet : room->roomCabinets) {
+    const Vec3 v = cabinet->GetPosition() - tform().Position();
+    if (engine::math::Angle(eyes->Forward(), v) < 80 && cabinet->IsOpen) return cabinet.Get();
+  }
+  return nullptr;
 }
 
 void RipperAI::DoPlayerCalculations() {
@@ -356,7 +367,6 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
     if (player && player->IsCatched) co_return;
     idleTimer += engine::Time::DeltaTime();
     LookForPlayer();
-    // The idle looks round for an open cabinet; nothing acts on the answer yet.
     CheckCabinets();
     co_await engine::NextFrame();
   }
