@@ -135,6 +135,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
+  AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   return gm;
