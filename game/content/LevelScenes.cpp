@@ -150,6 +150,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, ItemH
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
+  AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   return gm;
