@@ -139,7 +139,8 @@ std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
 
   // What a run is asked to write must be writable before it starts.
-  for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze}}) {
+  for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze},
+                                   {"--dump-state", &options.dumpState}}) {
     std::string why;
     if (!path->empty() && !OutputWritable(*path, why)) {
       std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, path->c_str(), why.c_str());
@@ -149,8 +150,8 @@ std::optional<int> Session::State::Start() {
   // A game with no window to show it would run unseen and never end. A
   // screenshot needs none: it is drawn offscreen.
   bool windowUsable = false;
-  const bool playsGame = options.getSettings.empty() && !options.scores && options.reportScores.empty();
-  if (!options.headless && playsGame) {
+  const bool printsAndEnds = !options.getSettings.empty() || options.scores || !options.reportScores.empty();
+  if (!options.headless && !printsAndEnds) {
     std::string why;
     windowUsable = WindowCanOpen(why);
     if (!windowUsable && options.screenshot.empty()) {
@@ -340,7 +341,7 @@ bool Session::State::Frame() {
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
-  if (!playback->Finished()) {
+  if (playback && !playback->Finished()) {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }

@@ -159,14 +159,14 @@ struct MazeScene {
     pausePanel->SetActive(false);
   }
 
-  // The level's picture: edges smoothed, a slight bend and colour split, a
-  // little drained; paused, grey with the panel over it.
+  // The level's picture (game/content/LevelLook.cpp): edges smoothed, a
+  // slight bend; paused, grey with the panel over it.
   void LevelLook(bool paused, bool hold) {
     world->GetSystem<RenderSystem>().settings.antialiasing = true;
     PostProcessProfile& p = *volume->profile;
-    p.colorGrading.saturation = paused ? -100 : -15;
+    p.colorGrading.saturation = paused ? -100 : 0;
     p.lensDistortion.intensity = 18;
-    p.chromaticAberration.intensity = 0.25f;
+    p.chromaticAberration.intensity = 0;
     volume->holdScene = paused && hold;
     volume->SetEnabled(true);
     pausePanel->SetActive(paused);

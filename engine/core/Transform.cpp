@@ -14,7 +14,12 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
   ++changeCount_;
+  for (TransformObserver* o : observers_) o->TransformChanged(*this);
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+  std::erase(observers_, &observer);
 }
 
 void Transform::Recompute() const {

@@ -12,6 +12,18 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Told when a transform's world placement may have changed: once each time
+// it goes from read to changed, so a reader of many transforms (the physics
+// world) can keep a list of what moved instead of looking at everything.
+class TransformObserver {
+ public:
+  virtual void TransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformObserver() = default;
+};
 
 class Transform : public Object {
  public:
@@ -81,6 +93,10 @@ class Transform : public Object {
   // Counts version changes of every transform there is, so a reader of many
   // transforms (the physics world) can tell that none of them changed.
   static uint64_t ChangeCount() { return changeCount_; }
+  // An observer hears of every change of this transform (its parents'
+  // included) until it is removed; it must be removed before either goes.
+  void AddObserver(TransformObserver& observer) { observers_.push_back(&observer); }
+  void RemoveObserver(TransformObserver& observer);
 
  private:
   void MarkDirty();
@@ -98,6 +114,7 @@ class Transform : public Object {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   uint64_t version_ = 1;
+  std::vector<TransformObserver*> observers_;
   static inline uint64_t changeCount_ = 0;
 
   friend class SceneObject;

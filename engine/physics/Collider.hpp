@@ -8,10 +8,11 @@
 // (unless it is a trigger) and trigger callbacks see it. Its layer and tag
 // are its scene object's.
 //
-// Placement is read lazily: the physics world compares Transform::Version()
-// before every query, so moving an object takes effect at the next query.
-// Changing `center`, `size` or another shape field takes effect at the next
-// physics step (or PhysicsWorld::SyncColliders()).
+// Placement is read lazily: the physics world hears when the transform
+// changes, so moving an object takes effect at the next query. Changing
+// `center`, `size` or another shape field takes effect with the next move,
+// at the next physics step for a collider that moves or has moved since the
+// previous step, or at PhysicsWorld::SyncColliders() (see PhysicsWorld.hpp).
 //
 // Disabling the collider, deactivating its object or destroying it removes
 // it at once, and its trigger overlaps end WITHOUT OnTriggerExit; enabled

@@ -113,8 +113,41 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
 PhysicsWorld::Impl::~Impl() {
   for (ColliderBody* b : bodies) {
     if (b->inserted) collisionWorld.removeCollisionObject(&b->object);
+    b->watched->RemoveObserver(*b);
     b->collider->body_ = nullptr;
   }
+}
+
+namespace {
+
+void Enlist(std::vector<ColliderBody*>& list, std::ptrdiff_t& index, ColliderBody& b) {
+  if (index >= 0) return;
+  index = static_cast<std::ptrdiff_t>(list.size());
+  list.push_back(&b);
+}
+
+}  // namespace
+
+void detail::ColliderBody::TransformChanged(Transform&) {
+  Enlist(impl->dirty, dirtyIndex, *this);
+  Enlist(impl->moved, movedIndex, *this);
+}
+
+void PhysicsWorld::Impl::Unpoll(ColliderBody& b) {
+  if (b.polledIndex < 0) return;
+  // Swap with the last: the order of the polled bodies does not matter.
+  const auto at = static_cast<std::size_t>(b.polledIndex);
+  polled[at] = polled.back();
+  polled[at]->polledIndex = b.polledIndex;
+  polled.pop_back();
+  b.polledIndex = -1;
+}
+
+void PhysicsWorld::Impl::Unlist(ColliderBody& b) {
+  if (b.dirtyIndex >= 0) dirty[static_cast<std::size_t>(b.dirtyIndex)] = nullptr;
+  if (b.movedIndex >= 0) moved[static_cast<std::size_t>(b.movedIndex)] = nullptr;
+  b.dirtyIndex = b.movedIndex = -1;
+  Unpoll(b);
 }
 
 ColliderBody* PhysicsWorld::Impl::Find(uint64_t serial) const {
@@ -129,12 +162,11 @@ bool PhysicsWorld::Impl::PairAlive(uint64_t first, uint64_t second) const {
   return false;
 }
 
-void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
-  const Transform& t = b.collider->transform();
+void PhysicsWorld::Impl::SyncBody(ColliderBody& b) {
+  const Transform& t = *b.watched;
   // The version is read before the placement, so a change made after this
   // sync always shows as a new version.
   const uint64_t version = t.Version();
-  if (slot) slot->version = version;
   Vec3 size;
   int axis;
   ReadFields(b, size, axis);
@@ -169,6 +201,11 @@ void PhysicsWorld::Impl::SyncBody(ColliderBody& b, Slot* slot) {
       }
     }
     b.moving = b.mover != nullptr;
+    if (b.moving || b.kind == ColliderBody::Kind::Other) {
+      Enlist(polled, b.polledIndex, b);
+    } else {
+      Unpoll(b);
+    }
   }
 }
 
@@ -177,7 +214,7 @@ void PhysicsWorld::Impl::FlushInserts() {
   // and is placed after; inserting them only now keeps Bullet's tree from
   // piling thousands of boxes on one spot.
   for (ColliderBody* b : pendingInsert) {
-    SyncBody(*b, &slots[b->index]);
+    SyncBody(*b);
     collisionWorld.addCollisionObject(&b->object, kAllGroups, kAllGroups);
     b->inserted = true;
   }
@@ -198,17 +235,19 @@ void PhysicsWorld::Impl::FlushInserts() {
 
 void PhysicsWorld::Impl::Sync(bool full) {
   FlushInserts();
-  if (!full && moverEpoch == syncedEpoch) {
-    if (Transform::ChangeCount() == syncedChanges) return;
-    // Only placements: a body whose transform kept its version is as it was.
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (slots[i].transform->Version() != slots[i].version) SyncBody(*bodies[i], &slots[i]);
-    }
+  if (full || moverEpoch != syncedEpoch) {
+    for (ColliderBody* b : bodies) SyncBody(*b);
+    syncedEpoch = moverEpoch;
   } else {
-    for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], &slots[i]);
+    // A sync reads transforms and never changes one, so the list holds.
+    for (ColliderBody* b : dirty) {
+      if (b) SyncBody(*b);
+    }
   }
-  syncedChanges = Transform::ChangeCount();
-  syncedEpoch = moverEpoch;
+  for (ColliderBody* b : dirty) {
+    if (b) b->dirtyIndex = -1;
+  }
+  dirty.clear();
 }
 
 // ------------------------------------------------------------------ sweeps
@@ -332,11 +371,24 @@ enum class TriggerCall { Enter, Stay, Exit };
 }  // namespace
 
 void PhysicsWorld::Impl::StepTriggers() {
-  Sync(true);
+  Sync();
+  // Shape fields count from the step on for what moves or has moved since
+  // the last step; a collider left where it is keeps its solid until it
+  // moves again or SyncColliders() is asked.
+  for (ColliderBody* b : moved) {
+    if (!b) continue;
+    b->movedIndex = -1;
+    SyncBody(*b);
+  }
+  moved.clear();
+  const std::vector<ColliderBody*> polledNow = polled;  // a sync may move a body out
+  for (ColliderBody* b : polledNow) SyncBody(*b);
 
-  // Overlapping pairs as of now, keyed trigger first.
+  // Overlapping pairs as of now, keyed trigger first. Only movers make
+  // pairs, so the walk is over the polled bodies, whose order the sort below
+  // takes away.
   std::vector<Pair> now;
-  for (ColliderBody* m : bodies) {
+  for (ColliderBody* m : polledNow) {
     if (!m->moving || m->degenerate) continue;
     btVector3 lo, hi;
     m->object.getCollisionShape()->getAabb(m->object.getWorldTransform(), lo, hi);
@@ -429,13 +481,15 @@ void PhysicsWorld::Add(Collider& collider) {
   auto owned = std::make_unique<ColliderBody>();
   ColliderBody& b = *owned;
   b.collider = &collider;
+  b.impl = impl_.get();
+  b.watched = &collider.transform();
   b.serial = impl_->nextSerial++;
   b.kind = KindOf(collider);
   b.object.setUserPointer(&b);
-  impl_->SyncBody(b, nullptr);
+  b.watched->AddObserver(b);
+  impl_->SyncBody(b);
   b.index = impl_->bodies.size();
   impl_->bodies.push_back(&b);
-  impl_->slots.push_back({&collider.transform(), b.transformVersion});
   impl_->pendingInsert.push_back(&b);
   impl_->bySerial.emplace(b.serial, std::move(owned));
   collider.body_ = &b;
@@ -456,15 +510,14 @@ void PhysicsWorld::Remove(Collider& collider) {
   } else {
     std::erase(impl_->pendingInsert, b);
   }
+  b->watched->RemoveObserver(*b);
+  impl_->Unlist(*b);
   // Swap with the last: removal stays O(1) however many bodies there are.
   auto& bodies = impl_->bodies;
-  auto& slots = impl_->slots;
   const std::size_t at = b->index;
   bodies[at] = bodies.back();
-  slots[at] = slots.back();
   bodies[at]->index = at;
   bodies.pop_back();
-  slots.pop_back();
   const bool controller = b->kind == ColliderBody::Kind::Controller;
   collider.body_ = nullptr;
   impl_->bySerial.erase(serial);

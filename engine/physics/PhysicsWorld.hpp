@@ -5,10 +5,13 @@
 // or use the static forms in Physics.hpp.
 //
 // Queries see the colliders where their transforms are at the moment of the
-// call. Changes to a collider's shape fields (size, center, radius, ...)
-// are seen from the next physics step on, or at once after SyncColliders():
-// looking at every collider's fields before every query would cost more than
-// the query. Rays hit triggers too, unless the mask leaves out their layer (the
+// call: every collider watches its transform, and only those that moved are
+// read again. Changes to a collider's shape fields (size, center, radius,
+// ...) are seen at the next physics step for colliders that move (under a
+// character controller, rigidbody or moving body) or have been moved since
+// the previous step, at the next query after the collider is moved, and at
+// once after SyncColliders(): looking at every collider's fields at every
+// step would make a frame cost what the level holds rather than what moves. Rays hit triggers too, unless the mask leaves out their layer (the
 // ignore-raycast layer is left out by default). A ray that starts inside a
 // collider does not hit that collider; it may still hit others further on.
 //

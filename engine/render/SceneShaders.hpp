@@ -187,9 +187,12 @@ void main() { fragColor = vColor; }
 //
 // The smoothing finds an edge from the brightness of the four neighbours
 // (plain texel reads, cheaper than filtered ones), then blends two filtered
-// samples taken along the edge, up to eight pixels out where the edge is
-// long and shallow; a blend that leaves the neighbours' range (a thin line,
-// a corner) is dropped. Faint edges below a threshold stay as they are.
+// samples taken along the edge, up to four pixels either way where the
+// edge is long and shallow; a blend that leaves the neighbours' range (a
+// thin line, a corner) is dropped. Faint edges below a threshold stay as
+// they are. Steps longer than the reach (edges a pixel or two off upright)
+// soften only at their corners: searching along the edge for its ends
+// costs more reads than the frame has time for.
 inline const char* const kPostBody = R"(
 uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -211,7 +214,7 @@ vec3 Smooth(vec2 uv, vec3 m) {
   float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) / uSourceSize;
-  vec3 a = 0.5 * (texture(uSource, uv - dir * (1.0 / 6.0)).rgb + texture(uSource, uv + dir * (1.0 / 6.0)).rgb);
+  vec3 a = 0.5 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
   float la = Luma(a);
   return (la < lo || la > hi) ? m : a;
 }

@@ -76,11 +76,70 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
   }
 }
 
+// A list of numbers, each within [lo, hi].
+template <class T>
+void ReadNumbers(const ObjectReader& r, const std::string& key, std::vector<T>& out, double lo, double hi) {
+  if (!r.Has(key)) return;
+  const json& v = r.Get(key);
+  if (!v.is_array() || v.empty()) r.Fail(r.At(key), "expected a list of numbers");
+  out.clear();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string place = LevelIndex(r.At(key), i);
+    if constexpr (std::is_integral_v<T>) {
+      out.push_back(ReadLevelInt(v[i], place, r.File(), static_cast<int64_t>(lo), static_cast<int64_t>(hi)));
+    } else {
+      out.push_back(ReadLevelFloat(v[i], place, r.File(), lo, hi));
+    }
+  }
+}
+
+void ReadItemValues(const ObjectReader& components, ItemValues& items) {
+  if (components.Has("ItemManager")) {
+    ObjectReader r(components.Get("ItemManager"), "components.ItemManager", components.File());
+    r.OnlyKeys({"maxCabineCount", "timeValues"});
+    r.Int("maxCabineCount", items.maxCabineCount, 5, 1000);
+    ReadNumbers(r, "timeValues", items.timeValues, 1, 1000);
+  }
+  if (components.Has("Cabinet")) {
+    ObjectReader r(components.Get("Cabinet"), "components.Cabinet", components.File());
+    r.OnlyKeys({"openTime", "openAngle"});
+    r.Float("openTime", items.cabinetOpenTime, 0, 60);
+    r.Float("openAngle", items.cabinetOpenAngle, 0, 180);
+  }
+  if (components.Has("Clock")) {
+    ObjectReader r(components.Get("Clock"), "components.Clock", components.File());
+    r.OnlyKeys({"hintDegrees"});
+    ReadNumbers(r, "hintDegrees", items.hintDegrees, -3600, 3600);
+  }
+  if (components.Has("CandyLockSlot")) {
+    ObjectReader r(components.Get("CandyLockSlot"), "components.CandyLockSlot", components.File());
+    r.OnlyKeys({"flipDuration"});
+    // A half turn of no time would divide by nothing.
+    r.Float("flipDuration", items.flipDuration, 0.01, 60);
+  }
+  if (components.Has("ExitDoor")) {
+    ObjectReader r(components.Get("ExitDoor"), "components.ExitDoor", components.File());
+    r.OnlyKeys({"openAngle", "openTime"});
+    r.Float("openAngle", items.exitOpenAngle, -180, 180);
+    r.Float("openTime", items.exitOpenTime, 0, 60);
+  }
+  // Five candies: five distinct values, each with a hint on the clocks.
+  const std::string place = "components.ItemManager.timeValues";
+  std::set<int32_t> distinct(items.timeValues.begin(), items.timeValues.end());
+  if (items.timeValues.size() != 5 || distinct.size() != 5) {
+    components.Fail(place, "expected five different time values, one for each candy");
+  }
+  if (*distinct.rbegin() > static_cast<int32_t>(items.hintDegrees.size())) {
+    components.Fail(place, "time value " + std::to_string(*distinct.rbegin()) + " has no entry in components.Clock.hintDegrees");
+  }
+}
+
 void ReadComponents(const ObjectReader& top, LevelData& level) {
   if (!top.Has("components")) return;
   ObjectReader components(top.Get("components"), "components", level.file);
   components.OnlyKeys({"GameManager", "Maze", "MazeDoor", "MovePad", "PlayerMovement", "PlayerCamera", "FootSteps",
-                       "NoizeVizualisator", "RipperAI", "Ambience", "Locker"});
+                       "NoizeVizualisator", "RipperAI", "Ambience", "ItemManager", "Cabinet", "Clock",
+                       "CandyLockSlot", "ExitDoor", "Locker"});
   if (components.Has("Locker")) {
     ObjectReader r(components.Get("Locker"), "components.Locker", level.file);
     r.OnlyKeys({"openAngle", "closeAngle", "hideDuration", "unhideDuration", "hearDistance"});
@@ -147,6 +206,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Float("stepSpeed", level.footSteps.stepSpeed, 0, 10);
     r.Float("maxStepNoiseDistance", level.footSteps.maxStepNoiseDistance, 0, 100);
   }
+  ReadItemValues(components, level.items);
   if (components.Has("NoizeVizualisator")) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
     r.OnlyKeys({"waves"});
@@ -205,38 +265,94 @@ MazeDirection ReadSide(const ObjectReader& r, const std::string& place, const st
   r.Fail(place, "expected one of north, east, south, west");
 }
 
+// A wall spot {"cell": [x, z], "side": ...} whose side is a wall: the
+// maze's edge, or a neighbour of another room with no door between.
+LevelLayout::WallSpot ReadWallSpot(const json& j, const std::string& place, const std::string& file,
+                                   const LevelLayout& layout) {
+  ObjectReader e(j, place, file);
+  e.OnlyKeys({"cell", "side"});
+  if (!e.Has("cell") || !e.Has("side")) e.Fail(place, "expected {\"cell\": [x, z], \"side\": ...}");
+  LevelLayout::WallSpot spot;
+  spot.cell = ReadPair(e.Get("cell"), place + ".cell", file, "the cell");
+  const int sx = static_cast<int>(layout.roomOf.size());
+  const int sz = sx ? static_cast<int>(layout.roomOf[0].size()) : 0;
+  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < sx && c.z < sz; };
+  if (!inside(spot.cell)) e.Fail(place + ".cell", "cell " + CellText(spot.cell) + " is outside the maze");
+  std::string side;
+  e.String("side", side);
+  spot.side = ReadSide(e, place + ".side", side);
+  const IntVector2 next = spot.cell + MazeDirections::ToIntVector2(spot.side);
+  if (inside(next)) {
+    bool door = false;
+    for (const auto& d : layout.doors) {
+      door = door || (d.first == spot.cell && d.second == next) || (d.first == next && d.second == spot.cell);
+    }
+    const bool sameRoom = layout.roomOf[static_cast<std::size_t>(next.x)][static_cast<std::size_t>(next.z)] ==
+                          layout.roomOf[static_cast<std::size_t>(spot.cell.x)][static_cast<std::size_t>(spot.cell.z)];
+    if (door || sameRoom) {
+      e.Fail(place, "the " + side + " side of cell " + CellText(spot.cell) + " is " + (door ? "a door" : "open to its room") +
+                        ", not a wall");
+    }
+  }
+  return spot;
+}
+
+void ReadItemSpots(const ObjectReader& r, LevelLayout& layout, const ItemValues& items) {
+  auto same = [](const LevelLayout::WallSpot& a, const LevelLayout::WallSpot& b) {
+    return a.cell == b.cell && a.side == b.side;
+  };
+  if (r.Has("lock")) {
+    layout.lock = ReadWallSpot(r.Get("lock"), "layout.lock", r.File(), layout);
+    if (!layout.exit) r.Fail("layout.lock", "a lock needs layout.exit, the door it keeps shut");
+    if (!(layout.lock->cell == layout.exit->cell)) {
+      r.Fail("layout.lock", "expected the lock in the exit cell " + CellText(layout.exit->cell));
+    }
+    if (layout.lock->side == layout.exit->side) r.Fail("layout.lock.side", "the exit door is on that side");
+  }
+  if (r.Has("cabinets")) {
+    const json& list = r.Get("cabinets");
+    if (!list.is_array()) r.Fail("layout.cabinets", "expected a list of {\"cell\": [x, z], \"side\": ...}");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string place = "layout.cabinets[" + std::to_string(i) + "]";
+      LevelLayout::WallSpot spot = ReadWallSpot(list[i], place, r.File(), layout);
+      for (const auto& other : layout.cabinets) {
+        if (same(other, spot)) r.Fail(place, "another cabinet stands there");
+      }
+      if (layout.lock && same(*layout.lock, spot)) r.Fail(place, "the lock hangs there");
+      layout.cabinets.push_back(spot);
+    }
+  }
+  if (!layout.lock && layout.cabinets.empty()) return;
+  if (!layout.lock) r.Fail("layout", "cabinets need layout.lock, where their candies go");
+  const std::size_t needed = static_cast<std::size_t>(items.maxCabineCount) + 5;
+  if (layout.cabinets.size() < needed) {
+    r.Fail("layout.cabinets", "expected at least " + std::to_string(needed) +
+                                  " cabinets: components.ItemManager.maxCabineCount (" +
+                                  std::to_string(items.maxCabineCount) + ") for the candies, and five for the clocks");
+  }
+}
+
 // Each locker stands in a cell with its back to a wall of that cell: the
 // maze's edge or a room without a door on that side.
-void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& file) {
+void ReadLockers(const ObjectReader& r, LevelLayout& layout) {
   const json& list = r.Get("lockers");
   if (!list.is_array()) r.Fail("layout.lockers", "expected a list of lockers, each {\"cell\": [x, z], \"side\": ...}");
-  const auto width = static_cast<int32_t>(layout.rows[0].size());
-  const auto depth = static_cast<int32_t>(layout.rows.size());
-  auto inside = [&](IntVector2 c) { return c.x >= 0 && c.z >= 0 && c.x < width && c.z < depth; };
-  auto roomAt = [&](IntVector2 c) { return layout.roomOf[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)]; };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string place = "layout.lockers[" + std::to_string(i) + "]";
-    ObjectReader l(list[i], place, file);
-    l.OnlyKeys({"cell", "side"});
-    if (!l.Has("cell") || !l.Has("side")) l.Fail(place, "expected {\"cell\": [x, z], \"side\": ...}");
-    LevelLayout::LockerPlace locker;
-    locker.cell = ReadPair(l.Get("cell"), l.At("cell"), file, "the locker's cell");
-    if (!inside(locker.cell)) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is outside the maze");
-    std::string side;
-    l.String("side", side);
-    locker.side = ReadSide(l, l.At("side"), side);
-    const IntVector2 beyond = locker.cell + MazeDirections::ToIntVector2(locker.side);
-    bool wall = !inside(beyond) || roomAt(beyond) != roomAt(locker.cell);
-    for (const auto& d : layout.doors) {
-      if ((d.first == locker.cell && d.second == beyond) || (d.first == beyond && d.second == locker.cell)) wall = false;
-    }
-    if (!wall) l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is open, not a wall");
+    const LevelLayout::WallSpot locker = ReadWallSpot(list[i], place, r.File(), layout);
     if (layout.exit && layout.exit->cell == locker.cell && layout.exit->side == locker.side) {
-      l.Fail(l.At("side"), "the " + side + " side of cell " + CellText(locker.cell) + " is the way out");
+      r.Fail(place + ".side", "that side of cell " + CellText(locker.cell) + " is the way out");
     }
-    if (locker.cell == layout.start) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " is the player's start");
+    if (locker.cell == layout.start) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " is the player's start");
     for (const auto& other : layout.lockers) {
-      if (other.cell == locker.cell) l.Fail(l.At("cell"), "cell " + CellText(locker.cell) + " already has a locker");
+      if (other.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " already has a locker");
+    }
+    // Two things in one cell would share its floor and their trigger volumes.
+    for (const auto& cabinet : layout.cabinets) {
+      if (cabinet.cell == locker.cell) r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has a cabinet");
+    }
+    if (layout.lock && layout.lock->cell == locker.cell) {
+      r.Fail(place + ".cell", "cell " + CellText(locker.cell) + " has the candy lock");
     }
     layout.lockers.push_back(locker);
   }
@@ -244,7 +360,7 @@ void ReadLockers(const ObjectReader& r, LevelLayout& layout, const std::string& 
 
 void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
   ObjectReader r(top.Get("layout"), "layout", level.file);
-  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "lockers"});
+  r.OnlyKeys({"rows", "rooms", "doors", "roomsToHide", "start", "exit", "cabinets", "lock", "lockers"});
   LevelLayout layout;
 
   // Rooms first, so that the rows can name them.
@@ -408,7 +524,8 @@ void ReadLayout(const ObjectReader& top, LevelData& level, bool sizeGiven) {
     }
     layout.exit = exit;
   }
-  if (r.Has("lockers")) ReadLockers(r, layout, level.file);
+  ReadItemSpots(r, layout, level.items);
+  if (r.Has("lockers")) ReadLockers(r, layout);
   level.layout = std::move(layout);
 }
 

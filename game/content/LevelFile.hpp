@@ -15,7 +15,12 @@
 //       "NoizeVizualisator": {"waves": 16},  // noise waves in the pool
 //       "Ambience": {"volume": 0.1, "heartbeat": false},
 //       "Locker": {"openAngle": 100, "closeAngle": 0, "hideDuration": 0.5, "unhideDuration": 0.1,
-//                  "hearDistance": 6.5}
+//                  "hearDistance": 6.5},
+//       "ItemManager": {"maxCabineCount": 15, "timeValues": [1, 2, 3, 4, 5]},
+//       "Cabinet": {"openTime": 3, "openAngle": 80},
+//       "Clock": {"hintDegrees": [-30, -60, ...]},   // per time value
+//       "CandyLockSlot": {"flipDuration": 1},
+//       "ExitDoor": {"openAngle": 100, "openTime": 1.5}
 //     },
 //     "roomSettings": [{"floor": "#2b2622", "wall": "#6b5b4b"}],
 //     "wallVariants": ["plain", "beam"],
@@ -28,8 +33,13 @@
 //       "roomsToHide": ["C"],
 //       "start": [1, 1],                    // the player's cell; the centre cell if left out
 //       "exit": {"cell": [2, 0], "side": "east"},  // through the outer wall
-//       "lockers": [{"cell": [0, 2], "side": "north"}]  // back to that wall
+//       "lockers": [{"cell": [0, 2], "side": "north"}],  // back to that wall
+//       "lock": {"cell": [2, 0], "side": "south"}, // a wall of the exit cell
+//       "cabinets": [{"cell": [0, 0], "side": "west"}, ...]  // against walls
 //     }
+//
+// Items come with a lock: a layout with a lock needs an exit and at least
+// maxCabineCount + 5 cabinets (five hold candies, five give way to clocks).
 //   }
 //
 // Every value not in the file keeps the code's default. Reading is strict:
@@ -136,6 +146,20 @@ struct LockerValues {
   float hearDistance = 6.5f;
 };
 
+// The cabinets, candies, clocks, lock and exit door.
+struct ItemValues {
+  int32_t maxCabineCount = 15;  // cabinets left on; those beyond hold clocks
+  // Dealt to the five candies, and the numbers of the lock's places.
+  std::vector<int32_t> timeValues{1, 2, 3, 4, 5};
+  float cabinetOpenTime = 3;    // seconds of holding the interact button
+  float cabinetOpenAngle = 80;
+  // The minute hand for each time value, entry k - 1 for value k.
+  std::vector<float> hintDegrees{-30, -60, -90, -120, -150, -180, -210, -240, -270, -300, -330, -360};
+  float flipDuration = 1;       // a pair of the lock's half turn
+  float exitOpenAngle = 100;
+  float exitOpenTime = 1.5f;
+};
+
 struct RoomSettingsValues {
   engine::Color floor{0.3f, 0.3f, 0.3f};
   engine::Color wall{0.5f, 0.5f, 0.5f};
@@ -161,12 +185,16 @@ struct LevelLayout {
     MazeDirection side = MazeDirection::North;
   };
   std::optional<Exit> exit;
-  // A locker in a cell, its back to the wall on `side`, its door facing in.
-  struct LockerPlace {
+  // A place against a wall of a cell, facing the wall on `side`.
+  struct WallSpot {
     IntVector2 cell{0, 0};
     MazeDirection side = MazeDirection::North;
   };
-  std::vector<LockerPlace> lockers;
+  std::vector<WallSpot> cabinets;
+  // Lockers, their backs to a wall of their cell.
+  std::vector<WallSpot> lockers;
+  // The candy lock, on a wall of the exit cell beside the exit door.
+  std::optional<WallSpot> lock;
 };
 
 struct LevelData {
@@ -183,6 +211,7 @@ struct LevelData {
   NoizeVizualisatorValues noise;
   AmbienceValues ambience;
   LockerValues locker;
+  ItemValues items;
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;

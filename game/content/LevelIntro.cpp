@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIText.hpp"
 
 using engine::Vec3;
 namespace math = engine::math;
@@ -60,6 +61,7 @@ void LevelIntro::Start() {
   fogStart_ = look.fogStart;
   fogEnd_ = look.fogEnd;
   ambient_ = look.ambientLight;
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) farClip_ = cam->farClipPlane;
   CameraTransform(p).SetRotation(math::FromToRotation(math::kForward, -p.playerCamera->offsets));
   Place(0);
 }
@@ -67,15 +69,18 @@ void LevelIntro::Start() {
 void LevelIntro::LateUpdate() {
   if (phase_ == Phase::Done) return;
   // The seed is drawn when the level manager starts, maybe after this did.
-  if (seedText && manager) {
-    std::string label = "Maze seed  " + std::to_string(manager->randomSeed);
-    if (seedText->text != label) seedText->text = label;
+  if (seedLabel && manager && !seedShown_ && manager->HasStarted()) {
+    seedLabel->UpdateText(0, "Maze seed  " + std::to_string(manager->randomSeed), true, Vec3(0.25f, 0.25f, 0), 1,
+                          0.35f);
+    seedShown_ = true;
   }
   const float dt = engine::Time::DeltaTime();
   if (phase_ == Phase::Growing) {
     if (Maze::instance && Maze::instance->isComplete) {
       phase_ = Phase::Holding;
       elapsed_ = 0;
+      // Whole: the seed of the maze now in view flashes once.
+      if (seedLabel && seedShown_) seedLabel->BlinkText(0, 1, holdSeconds);
     }
     Place(0);
     return;
@@ -108,6 +113,10 @@ void LevelIntro::Place(float descent) {
   look.fogStart = math::Lerp(height * 0.9f, fogStart_, descent);
   look.fogEnd = math::Lerp(height * 1.6f, fogEnd_, descent);
   look.ambientLight = engine::Color::Lerp(kOverviewAmbient, ambient_, descent);
+  // A tall, narrow window (a phone held upright) sees the maze from far.
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) {
+    cam->farClipPlane = std::max(farClip_, math::Lerp(height * 1.6f, farClip_, descent));
+  }
 }
 
 void LevelIntro::HandOver() {
@@ -116,6 +125,7 @@ void LevelIntro::HandOver() {
   look.fogStart = fogStart_;
   look.fogEnd = fogEnd_;
   look.ambientLight = ambient_;
+  if (auto* cam = p.playerCamera->GetComponent<engine::Camera>()) cam->farClipPlane = farClip_;
   // It starts on the next frame where the camera already is: no jump.
   p.playerCamera->SetEnabled(true);
   if (p.playerCamera->HasStarted()) p.playerCamera->ResetCamera();
@@ -143,12 +153,17 @@ LevelIntro& BuildLevelIntro(engine::World& w, GameManager& manager, engine::Tran
   text.color = engine::Color(0.86f, 0.8f, 0.7f, 0.95f);
   text.alignment = engine::TextAnchor::MiddleCenter;
   text.wrap = false;
+  auto& seed = label.AddComponent<UIText>();
+  seed.autoBlink = false;
+  seed.targetText = {text};
+  seed.rect = rect;
+  seed.palette = {Palette{{engine::Color(1, 0.93f, 0.75f, 1), engine::Color(1, 0.98f, 0.9f, 1)}}};
 
   auto& intro = manager.sceneObject().AddComponent<LevelIntro>();
   intro.manager = manager;
   intro.player = manager.player;
   intro.seedGroup = group;
-  intro.seedText = text;
+  intro.seedLabel = seed;
   intro.mazeSize = mazeSize;
   manager.player->playerCamera->SetEnabled(false);
   return intro;

@@ -9,8 +9,8 @@
 // player's control (ReleaseEnemy). The intro moves the main camera itself
 // and hands it to the PlayerCamera, which it keeps disabled, exactly at the
 // place and turn the follow rests in, so the hand-over does not jump. The
-// look of the scene (fog, ambient light) opens up for the view from above
-// and closes back to the level's own on the way down.
+// look of the scene (fog, ambient light, the camera's reach) opens up for
+// the view from above and closes back to the level's own on the way down.
 //
 // Scaled time: a pause holds the intro where it is.
 #include "engine/core/Component.hpp"
@@ -27,6 +27,7 @@ class Transform;
 }  // namespace engine
 class GameManager;
 class PlayerMovement;
+class UIText;
 
 class LevelIntro : public engine::Component {
  public:
@@ -34,9 +35,10 @@ class LevelIntro : public engine::Component {
 
   engine::Ref<GameManager> manager;
   engine::Ref<PlayerMovement> player;
-  // The seed's label: its group fades out on the way down.
+  // The seed's label: it pops up when the seed is drawn and flashes when
+  // the maze is whole; its group fades out on the way down.
   engine::Ref<engine::CanvasGroup> seedGroup;
-  engine::Ref<engine::Text> seedText;
+  engine::Ref<UIText> seedLabel;
   // The grid the maze will have, for the view that takes it all in.
   IntVector2 mazeSize{20, 20};
   // Scaled seconds on the finished maze, and of the way down.
@@ -59,7 +61,9 @@ class LevelIntro : public engine::Component {
   // The level's own look, put back at the hand-over.
   float fogStart_ = 0;
   float fogEnd_ = 0;
+  bool seedShown_ = false;
   engine::Color ambient_;
+  float farClip_ = 0;
 };
 
 // Adds the intro to a grown level: the seed's label on `canvas`, and the

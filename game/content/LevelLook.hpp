@@ -4,9 +4,8 @@
 // owner.
 //
 //   Moonlight        a faint cold directional light
-//   Post Processing  PostProcessVolume (a slightly drained, slightly bent
-//                    picture with a touch of colour split at its edges)
-//                    and PostProcessing, which greys it on the pause screen
+//   Post Processing  PostProcessVolume (a slightly bent picture) and
+//                    PostProcessing, which greys it on the pause screen
 //                    and clears the lens for close-ups
 #include "engine/core/World.hpp"
 #include "game/content/LevelFile.hpp"

@@ -23,6 +23,7 @@
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelLook.hpp"
 #include "game/content/LevelScreens.hpp"
+#include "game/content/ItemContent.hpp"
 #include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
@@ -30,7 +31,9 @@
 #include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Inventory.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIImage.hpp"
 
 using engine::Vec3;
 using engine::World;
@@ -57,36 +60,18 @@ Vec3 CellCentre(IntVector2 size, IntVector2 c) {
           static_cast<float>(c.z) - static_cast<float>(size.z) * 0.5f + 0.5f};
 }
 
-// A pit beyond the outer wall of the exit cell, where the exit door will
-// open: its trigger volume, tagged "Exit", ends the level for whoever drops
-// in, and a faint red rim marks it in the dark.
 void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
-  const Vec3 step(static_cast<float>(MazeDirections::ToIntVector2(exit.side).x), 0,
-                  static_cast<float>(MazeDirections::ToIntVector2(exit.side).z));
-  auto& root = w.CreateObject("Exit");
-  root.transform().SetPosition(CellCentre(size, exit.cell) + step);
-  root.transform().SetRotation(MazeDirections::ToRotation(exit.side));
-  static const auto black = engine::Material::Create({0, 0, 0}, "pit");
-  static const auto rim = [] {
-    auto m = engine::Material::Create({0.2f, 0.02f, 0.02f}, "exit rim");
-    m->emission = engine::Color(0.2f, 0.02f, 0.01f);
-    return m;
-  }();
-  auto& pit = w.CreateObject("Pit", &root.transform());
-  pit.transform().SetLocalPosition({0, -0.06f, 0});
-  pit.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
-  pit.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box), black);
-  auto& ring = w.CreateObject("Rim", &root.transform());
-  ring.transform().SetLocalPosition({0, 0.005f, 0});
-  ring.transform().SetLocalScale({0.95f, 1, 0.95f});
-  ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Ring), rim);
-  auto& volume = w.CreateObject("Exit Volume", &root.transform());
-  volume.SetTag("Exit");
-  volume.SetLayer(layers::IgnoreRaycast);
-  volume.transform().SetLocalPosition({0, -0.2f, 0});
-  auto& trigger = volume.AddComponent<engine::BoxCollider>();
-  trigger.isTrigger = true;
-  trigger.size = {0.7f, 0.6f, 0.7f};
+  BuildExitPit(w, CellCentre(size, exit.cell), exit.side);
+}
+
+// What the items drive on the level's HUD.
+ItemHud ItemHudOf(GameManager& gm, const LevelScreens& screens) {
+  ItemHud hud;
+  hud.hud = gm.HUD->transform();
+  hud.emptyPopUp = screens.emptyPopUp;
+  hud.candyPopUp = screens.candyPopUp;
+  hud.inventory = screens.inventory;
+  return hud;
 }
 
 engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& canvas, engine::Color shade,
@@ -113,7 +98,7 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
   return o;
 }
 
-GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
+GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, LevelScreens& screens) {
   // Built first: the pause and the close-ups reach it through its instance.
   BuildLevelLook(w, level);
 
@@ -141,7 +126,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
+  screens = BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -171,21 +156,23 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
-    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
-    gm.mazeTemplate = FurnishedWhenGrown(templates.maze, generated.locker, start);
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight, screens);
+    gm.mazeTemplate = FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start), generated,
+                                         {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm, screens));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
-    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight, screens);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
-    if (layout.exit) {
+    if (layout.lock) {
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm, screens));
+    } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
-      // The timer's light glows over the way out.
-      Vec3 exit = w.FindByName("Exit")->transform().Position();
-      w.FindByName("Timer Backlight")->transform().SetPosition(exit + Vec3(0, 0.6f, 0));
     }
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));

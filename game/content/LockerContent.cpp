@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
@@ -171,7 +172,7 @@ Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection si
 }
 
 void FurnishLaidOutMaze(Maze& maze, const LevelData& level) {
-  for (const LevelLayout::LockerPlace& p : level.layout->lockers) {
+  for (const LevelLayout::WallSpot& p : level.layout->lockers) {
     for (MazeCell* cell : maze.sceneObject().GetComponentsInChildren<MazeCell>(true)) {
       if (cell->coordinates == p.cell) PlaceLocker(level.locker, *cell, p.side);
     }
@@ -281,4 +282,5 @@ void AddRoomDetector(World& w, RipperAI& ai) {
       detector.otherRenderers.push_back(*m);
     }
   }
+  for (engine::Light* l : ai.sceneObject().GetComponentsInChildren<engine::Light>(true)) detector.lights.push_back(*l);
 }

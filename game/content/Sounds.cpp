@@ -260,7 +260,7 @@ engine::ClipRef AmbienceBedWithHeartbeat() {
   static const engine::ClipRef clip = [] {
     std::vector<float> s = Bed();
     // 50 beats a minute: twenty in the loop, the last ending well before it.
-    for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.9);
+    for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.6);
     Normalise(s, 0.8f);
     return engine::AudioClip::FromSamples("ambience with heartbeat", std::move(s), kRate);
   }();

@@ -34,6 +34,22 @@ float PauseMusicSeconds();
 engine::ClipRef TimerStop();
 // A button pressed: a short, soft wooden tick.
 engine::ClipRef ButtonClick();
+// The items' sounds (ItemSounds.cpp).
+// Wooden cupboard doors swinging open, and knocking shut.
+engine::ClipRef CabinetOpen();
+engine::ClipRef CabinetClose();
+// A bright two-note chime: something found, something kept.
+engine::ClipRef Pickup();
+// A soft rustle of the inventory's pouch.
+engine::ClipRef PouchRustle();
+// A quick ratchet of a pair of the candy lock turning.
+engine::ClipRef LockFlip();
+// The lock's bolt springing back with a metallic clunk.
+engine::ClipRef LockClick();
+// Tick and tock of a clock, one second long, to loop.
+engine::ClipRef ClockTick();
+// A long, heavy creak of the exit door, ending in a thud against the wall.
+engine::ClipRef ExitDoorOpen();
 // The jump scare: a screaming cluster of clashing tones over a burst of
 // noise and a low blow.
 engine::ClipRef ScareSting();

@@ -1,5 +1,6 @@
 #include "game/content/TimerContent.hpp"
 
+#include "engine/core/Time.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -23,6 +24,20 @@ engine::Text& Label(engine::World& w, const char* name, engine::Transform& paren
   text.raycastTarget = false;
   return text;
 }
+
+// Moves the timer's light over the way out once there is one (a grown
+// maze gets its exit when it is whole), then goes.
+class GlowOverExit : public engine::Component {
+ public:
+  void Update() override {
+    // A look every half second is plenty while the maze grows.
+    if (engine::Time::FrameCount() % 30 != 0) return;
+    engine::SceneObject* exit = world().FindWithTag("Exit");
+    if (exit == nullptr) return;
+    transform().SetPosition(exit->transform().Position() + engine::Vec3(0, 0.8f, 0));
+    world().Destroy(*this);
+  }
+};
 
 }  // namespace
 
@@ -55,6 +70,7 @@ Timer& BuildEscapeTimer(engine::World& w, engine::Transform& hud, engine::SceneO
   light.type = engine::LightType::Point;
   light.intensity = 1.2f;
   light.range = 1.6f;
+  glow.AddComponent<GlowOverExit>();
 
   auto& o = w.CreateObject("Timer");
   Timer& timer = o.AddComponent<Timer>();

@@ -1,7 +1,8 @@
 #pragma once
-// The escape timer of a level: its display at the top of the HUD, the red
-// light it keeps over `glowAt` (the way out) until the lock opens and it
-// turns green, and the escape time written on the end-game screen.
+// The escape timer of a level: its display at the top of the HUD, its light
+// (red until the lock opens, then green) over `glowAt` until there is an
+// exit tagged "Exit" and over the exit from then on, and the escape time
+// written on the end-game screen.
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/math/Math.hpp"

@@ -41,6 +41,7 @@ void RipperRoomDetector::ShowMesh() {
   invisible = false;
   mainRenderer->SetEnabled(true);
   for (auto& r : otherRenderers) r->SetEnabled(true);
+  for (auto& l : lights) l->SetEnabled(true);
   AI->Boo();
 }
 
@@ -49,4 +50,5 @@ void RipperRoomDetector::HideMesh() {
   invisible = true;
   mainRenderer->SetEnabled(false);
   for (auto& r : otherRenderers) r->SetEnabled(false);
+  for (auto& l : lights) l->SetEnabled(false);
 }

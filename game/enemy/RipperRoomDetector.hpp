@@ -13,6 +13,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/Renderer.hpp"
 
 class RipperAI;
@@ -25,6 +26,9 @@ class RipperRoomDetector : public engine::Component {
   // The body, and the enemy's further meshes.
   engine::Ref<engine::Renderer> mainRenderer;
   std::vector<engine::Ref<engine::Renderer>> otherRenderers;
+  // The enemy's own lights (the glow of its eyes), switched with the
+  // meshes: a glow moving over the walls would give away a hidden enemy.
+  std::vector<engine::Ref<engine::Light>> lights;
   // The meshes are switched off.
   bool invisible = false;
 

@@ -18,6 +18,11 @@ constexpr const char* kCreateTable =
     " player TEXT NOT NULL,"
     " score INTEGER NOT NULL)";
 
+// The best of a board, and the count of those better than a time, read
+// straight off the index.
+constexpr const char* kCreateIndex =
+    "CREATE INDEX IF NOT EXISTS scores_by_time ON scores (leaderboard, score, id)";
+
 // A prepared statement finalized when the scope ends.
 class Statement {
  public:
@@ -178,6 +183,9 @@ ScoresStore::OpenResult ScoresStore::OpenFile(std::string& why) {
   if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return fail(rc, "creating the scores table");
   }
+  if ((rc = sqlite3_exec(db_, kCreateIndex, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return fail(rc, "indexing the scores table");
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenResult::Ok;
 }
@@ -186,7 +194,8 @@ void ScoresStore::OpenMemory() {
   Close();
   persistent_ = false;
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, kCreateIndex, nullptr, nullptr, nullptr) != SQLITE_OK) {
     Report(std::string("scores: cannot open an in-memory table: ") +
            (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
     Close();
@@ -232,8 +241,9 @@ int64_t ScoresStore::RankOf(const std::string& leaderboard, int64_t score) const
 std::vector<ScoreRow> ScoresStore::Best(const std::string& leaderboard, int count) const {
   std::vector<ScoreRow> rows;
   Statement s(db_,
-              "SELECT player, score, rank() OVER (ORDER BY score) FROM scores"
-              " WHERE leaderboard = ?1 ORDER BY score, id LIMIT ?2");
+              "SELECT player, score,"
+              " (SELECT count(*) FROM scores b WHERE b.leaderboard = s.leaderboard AND b.score < s.score) + 1"
+              " FROM scores s WHERE leaderboard = ?1 ORDER BY score, id LIMIT ?2");
   s.Bind(1, leaderboard);
   s.Bind(2, static_cast<int64_t>(count));
   while (s.Step() == SQLITE_ROW) rows.push_back({static_cast<int>(s.Int(2)), s.Text(0), s.Int(1)});

@@ -20,8 +20,11 @@ class World;
 
 namespace detail {
 
-// One enabled collider in the collision world.
-struct ColliderBody {
+// One enabled collider in the collision world. It watches its transform,
+// so that only bodies that moved are looked at again.
+struct ColliderBody final : TransformObserver {
+  void TransformChanged(Transform& transform) override;
+
   enum class Kind { Box, Sphere, Capsule, Controller, Other };
 
   Collider* collider = nullptr;
@@ -44,7 +47,13 @@ struct ColliderBody {
   const Transform* mover = nullptr;
   uint64_t moverEpoch = 0;
 
+  PhysicsWorld::Impl* impl = nullptr;
+  Transform* watched = nullptr;  // the collider's transform, observed
   std::size_t index = 0;  // in the world's body list
+  // Places in the impl's lists of moved and polled bodies; -1 when not in.
+  std::ptrdiff_t dirtyIndex = -1;
+  std::ptrdiff_t movedIndex = -1;
+  std::ptrdiff_t polledIndex = -1;
   bool inserted = false;  // in Bullet's world (done at the first sync)
 };
 
@@ -82,20 +91,19 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase{&noPairs};
   btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
-  std::vector<detail::ColliderBody*> bodies;  // enabling order
-  // Beside `bodies`, what a query's sync reads of each: kept apart so the
-  // pass over a thousand still walls stays within a few cache lines each.
-  struct Slot {
-    const Transform* transform;
-    uint64_t version;
-  };
-  std::vector<Slot> slots;
+  std::vector<detail::ColliderBody*> bodies;
+  // Bodies whose transform changed since their last sync (read at the next
+  // query or step), and since the last physics step (their shape fields are
+  // read at the step). Emptied slots are null.
+  std::vector<detail::ColliderBody*> dirty;
+  std::vector<detail::ColliderBody*> moved;
+  // Read in full at every step: the bodies that move (the only ones that
+  // make trigger pairs) and those of a kind whose fields cannot be compared.
+  std::vector<detail::ColliderBody*> polled;
   std::unordered_map<uint64_t, std::unique_ptr<detail::ColliderBody>> bySerial;
   uint64_t nextSerial = 1;
+  // Bumped when a mover comes or goes: every body finds its mover again.
   uint64_t moverEpoch = 1;
-  // What the last full sync saw: no transform changed and no mover came or
-  // went since means nothing needs looking at.
-  uint64_t syncedChanges = ~uint64_t{0};
   uint64_t syncedEpoch = 0;
 
   // Trigger pairs overlapping as of the last step, in the order they began.
@@ -104,10 +112,13 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Pair> pairs;
 
-  // Brings every body up to date with its transform; with `full`, also
-  // with its shape fields when no transform changed.
+  // Brings the bodies that moved up to date with their transforms; with
+  // `full`, every body, with its shape fields too.
   void Sync(bool full = false);
-  void SyncBody(detail::ColliderBody& b, Slot* slot);
+  void SyncBody(detail::ColliderBody& b);
+  // Takes the body out of the lists above (it is going).
+  void Unlist(detail::ColliderBody& b);
+  void Unpoll(detail::ColliderBody& b);
   detail::ColliderBody* Find(uint64_t serial) const;
   bool PairAlive(uint64_t first, uint64_t second) const;
 

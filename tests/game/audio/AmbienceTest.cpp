@@ -163,3 +163,12 @@ TEST_F(PauseMusicTest, HidingThePauseScreenEndsItAndShowingItStartsAnew) {
   Frames(3);
   EXPECT_TRUE(source->isPlaying());
 }
+
+TEST(AnimationCurveTest, JoinsKeysWithLinesAndHoldsTheEnds) {
+  const AnimationCurve curve{{{0, 0}, {0.3f, 0.6f}, {0.3f, 0.8f}, {1, 1}}};
+  struct Case {
+    float t, value;
+  } cases[] = {{-1, 0}, {0, 0}, {0.15f, 0.3f}, {0.3f, 0.8f}, {0.65f, 0.9f}, {1, 1}, {2, 1}};
+  for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-6) << c.t;
+  EXPECT_EQ(AnimationCurve{}.Evaluate(0.5f), 0.0f);
+}

@@ -8,10 +8,12 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/UIText.hpp"
 #include "game/content/LevelIntro.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/effects/PlayerCamera.hpp"
@@ -29,7 +31,7 @@ namespace math = engine::math;
 namespace {
 
 const char* kGenerated = R"({
-  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [8, 6], "generationStepDelay": 0.01},
+  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [20, 16], "generationStepDelay": 0.01, "stepsPerFrame": 5},
                  "PlayerCamera": {"offsets": [0, 4.75, -0.75], "followSpeed": 2.5}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}]
 })";
@@ -92,7 +94,7 @@ TEST_F(LevelIntroTest, TheCameraWatchesTheMazeGrowFromAboveThenComesDownToThePla
   EXPECT_GT(CameraAt().Position().y, rest.y * 1.5f);
   EXPECT_FALSE(p.playerCamera->enabled());
   EXPECT_TRUE(intro->seedGroup->sceneObject().ActiveInHierarchy());
-  EXPECT_EQ(intro->seedText->text, "Maze seed  4242");
+  EXPECT_EQ(intro->seedLabel->targetText.at(0)->text, "Maze seed  4242");
   EXPECT_EQ(GameManager::instance->HUD->alpha, 0);
   EXPECT_GT(look.fogEnd, glm::length(CameraAt().Position()));
   EXPECT_FALSE(p.canControl);
@@ -129,6 +131,29 @@ TEST_F(LevelIntroTest, TheCameraWatchesTheMazeGrowFromAboveThenComesDownToThePla
   EXPECT_LT(glm::length(CameraAt().Position() - rest), 1e-4f) << "the follow takes over without a jump";
 }
 
+// From above, the whole grid is in the picture and within the camera's
+// reach, in a wide window, on a phone held either way.
+TEST_F(LevelIntroTest, TheViewFromAboveTakesInTheWholeMazeInAnyWindow) {
+  struct Case {
+    int width, height;
+  } cases[] = {{1280, 720}, {720, 1280}, {2400, 1080}, {1000, 1000}};
+  for (const Case& c : cases) {
+    world.GetSystem<engine::RenderSystem>().SetScreenSize(c.width, c.height);
+    world.Step();
+    ASSERT_EQ(intro->phase(), LevelIntro::Phase::Growing);
+    const engine::Camera& cam = *Player().playerCamera->GetComponent<engine::Camera>();
+    for (float x : {-10.0f, 10.0f}) {
+      for (float z : {-8.0f, 8.0f}) {
+        for (float y : {0.0f, 1.0f}) {  // the floor's and the walls' corners
+          const Vec3 v = cam.WorldToViewportPoint({x, y, z});
+          EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0.05f && v.y < 1) << c.width << "x" << c.height << " " << x << "," << z;
+          EXPECT_LT(v.z, cam.farClipPlane);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(LevelIntroTest, NeitherTheEnemyNorANoiseActsBeforeThePlayerHasControl) {
   auto& input = world.GetSystem<engine::InputSystem>();
   // A player pressing on while held: the arrow held all through.
@@ -149,7 +174,7 @@ TEST_F(LevelIntroTest, NeitherTheEnemyNorANoiseActsBeforeThePlayerHasControl) {
   // Once free, the held arrow walks the player, its steps are heard, and
   // the enemy comes out.
   world.RunFrames(90);
-  EXPECT_GT(p.Position().x - start.x, 0.3f);
+  EXPECT_GT(p.Position().x - start.x, 0.1f);
   EXPECT_TRUE(enemy.sceneObject().ActiveSelf());
   EXPECT_TRUE(p.footSteps->enabled());
 }

@@ -90,6 +90,12 @@ TEST_F(LevelSoundTest, PausingSwapsTheAmbienceForThePauseMusicAndBack) {
 
 TEST_F(LevelSoundTest, TheEscapeFadesTheAmbienceAndTheTimeReachesTheLeaderboard) {
   Steps(120);
+  // The timer's light has found its place over the way out.
+  engine::Vec3 exit = world.FindWithTag("Exit")->transform().Position();
+  engine::Vec3 glow = Timer::instance->backlight->transform().Position();
+  EXPECT_NEAR(glow.x, exit.x, 1e-4);
+  EXPECT_NEAR(glow.z, exit.z, 1e-4);
+  EXPECT_GT(glow.y, exit.y);
   Timer::instance->StopTimer();  // as the lock does when it opens
   GameManager::instance->EndGame();
   Steps(13);  // 0.2 s and a frame

@@ -19,6 +19,8 @@
 #include "game/player/PlayerHead.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/player/ViewCamera.hpp"
+#include "game/effects/PostProcessing.hpp"
+#include "engine/render/PostProcessVolume.hpp"
 
 using engine::Key;
 using engine::Vec3;
@@ -238,6 +240,9 @@ TEST(ViewCamera, BlindWhileAnyCloseUpIsOnAndClearWhenEitherGoesOff) {
   engine::World world{engine::WorldOptions{1.0 / 60}};
   auto& player = world.CreateObject("Player").AddComponent<PlayerMovement>();
   ASSERT_EQ(PlayerMovement::instance, &player);
+  // The close-ups also clear the lens, through the level's post-processing.
+  auto& post = world.CreateObject("Post Processing");
+  post.AddComponent<PostProcessing>().postProcessVolume = post.AddComponent<engine::PostProcessVolume>();
   auto& lockView = world.CreateObject("Lock Camera");
   auto& clockView = world.CreateObject("Clock Camera");
   lockView.SetActive(false);

@@ -1,0 +1,141 @@
+#include "game/interactables/CandyLock.hpp"
+
+#include "engine/core/Error.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/interactables/CandyLockChecker.hpp"
+#include "game/interactables/CandyLockSlot.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/interactables/InventoryItem.hpp"
+#include "game/interactables/OneShot.hpp"
+#include "game/player/MovePad.hpp"
+#include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIButton.hpp"
+
+namespace {
+
+// The escape time is fixed when the lock opens, not at the exit.
+void StopEscapeTimer() {
+  // Timer::instance->StopTimer() once the escape timer is in the level.
+}
+
+}  // namespace
+
+void CandyLock::Awake() {
+  if (!tform) tform = transform();
+}
+
+void CandyLock::Intreract(bool) {}
+
+void CandyLock::OnTriggerStay(engine::Collider& other) {
+  if (!IsPlayer(other) || unlocked) return;
+  if (!NoticePlayer(other)) return;
+  const float angle = engine::math::Angle(tform->Forward(), -player->GetTransform().Forward());
+  if (angle >= 75) {
+    player->interactButton->Draw(false, 0.1f);
+    return;
+  }
+  if (!Interacting) player->interactButton->Draw(true, 0.2f);
+}
+
+void CandyLock::OnTriggerExit(engine::Collider& other) {
+  if (!IsPlayer(other) || unlocked || !player) return;
+  player->interactButton->Draw(false, 0.1f);
+  // Taken away with the close-up open (a catch, a respawn far off), the
+  // player must not be left looking at the lock with no way to close it.
+  if (Interacting) {
+    Interacting = false;
+    DrawLock(false);
+  }
+  ForgetPlayer();
+}
+
+void CandyLock::Update() {
+  if (!player) return;
+  if (player->interactButton->IsPressed && !Interacting) {
+    Interacting = true;
+    DrawLock(true);
+  }
+  if (engine::math::Length(player->movePad->MoveInput()) > 0.1f && Interacting) {
+    Interacting = false;
+    DrawLock(false);
+  }
+  if (engine::Input::GetKeyDown(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
+}
+
+void CandyLock::DrawLock(bool value) {
+  if (!value) {
+    player->puzzletPanel->SetActive(false);
+    viewCamera->SetActive(false);
+    if (vignete) vignete->SetActive(true);
+    return;
+  }
+  viewCamera->SetActive(true);
+  player->interactButton->Draw(false, 0.01f);
+  player->puzzletPanel->SetActive(true);
+  if (vignete) vignete->SetActive(false);
+  Inventory& inventory = *Inventory::instance;
+  const auto snapshot = inventory.collectedItems;
+  for (const auto& ref : snapshot) {
+    InventoryItem* item = ref.Get();
+    if (!item) continue;
+    for (const auto& checker : checkers) {
+      if (!checker->IsEmpty()) continue;
+      engine::Transform& object = *item->objectTransform;
+      object.SetParent(checker->slotPlace.Get(), false);
+      object.SetLocalPosition({0, 0, 0});
+      object.SetLocalRotation(engine::math::kIdentity);
+      candies.push_back(object);
+      inventory.RemoveItem(*item);
+      break;
+    }
+  }
+  CheckTheLock();
+}
+
+void CandyLock::FlipCandies(int index) {
+  if (isFlipping) return;
+  PlayOneShot(flipSFX);
+  slots.at(static_cast<std::size_t>(index))->FlipCandies();
+}
+
+void CandyLock::CheckTheLock() {
+  // Once open it stays open: a second unlocking would stop the timer and
+  // report the score again.
+  if (unlocked) return;
+  for (const auto& checker : checkers) {
+    if (!checker->IsEqual()) return;
+  }
+  StartRoutine(UnlockDoor());
+}
+
+void CandyLock::Unlock() { StartRoutine(UnlockDoor()); }
+
+engine::Routine CandyLock::UnlockDoor() {
+  unlocked = true;
+  player->puzzletPanel->SetActive(false);
+  player->SetInteractableObject({});
+  StopEscapeTimer();
+  co_await engine::Seconds(0.35f);
+  PlayOneShot(unlockSFX);
+  co_await StartRoutine(RotateCandies(0.5f, -720));
+  co_await engine::Seconds(0.8f);
+  DrawLock(false);
+  player.Reset();
+  co_await engine::Seconds(0.15f);
+  OnUnlocked.Invoke();
+}
+
+engine::Routine CandyLock::RotateCandies(float duration, float angle) {
+  float elapsed = 0;
+  while (elapsed < duration) {
+    elapsed += engine::Time::DeltaTime();
+    const float a = angle * engine::math::Clamp01(elapsed / duration);
+    for (const auto& candy : candies) {
+      if (candy) candy->SetLocalEulerAngles({0, 0, a});
+    }
+    co_await engine::NextFrame();
+  }
+}
