@@ -170,9 +170,11 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
     LevelScreens screens;
     GameManager& gm = BuildLevel(w, generated, start + kStandHeight, screens);
-    gm.mazeTemplate = WithHideSpots(FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start),
-                                                       generated, {size.x / 2, size.z / 2}, gm.player,
-                                                       ItemHudOf(gm, screens)));
+    // Items first (their exit wants a border cell with two walls), then the
+    // lockers beside them, then the hide spots in what corners are left.
+    gm.mazeTemplate = WithHideSpots(FurnishedWhenGrown(
+        FurnishedWithItems(templates.maze, generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm, screens)),
+        generated.locker, start));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
