@@ -150,6 +150,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, ItemH
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
+  AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   return gm;
@@ -168,8 +169,8 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
     ItemHud items;
     GameManager& gm = BuildLevel(w, generated, start + kStandHeight, items);
-    gm.mazeTemplate = FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start), generated,
-                                         {size.x / 2, size.z / 2}, gm.player, items);
+    gm.mazeTemplate = WithHideSpots(FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start),
+                                                       generated, {size.x / 2, size.z / 2}, gm.player, items));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
@@ -184,6 +185,7 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }
+    AddHideSpots(maze);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;

@@ -179,6 +179,9 @@ class RipperAI : public engine::Component {
   // search routine) and catches a hidden player within 0.6, whichever
   // locker that player is in; otherwise waits a second.
   engine::Routine CheckLocker(engine::Ref<Locker> locker);
+  // The first open cabinet of curRoom whose front lies less than 80 degrees
+  // off the enemy's forward axis, or null.
+  Cabinet* CheckCabinets() const;
   // Hiding widens the view to seeAngle.max and detects at detectTime.min.
   void SetHindingState(bool value);
   // Walks to the room's hide spot and waits there, looking along its normal
