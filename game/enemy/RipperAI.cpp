@@ -27,7 +27,6 @@
 #include "game/maze/MazeDoor.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
-#include "game/interactables/Cabinet.hpp"
 
 using engine::Vec3;
 
@@ -107,16 +106,6 @@ void RipperAI::Update() {
     IsGoingDoor = velocity > walkSpeed * 0.5f && doorDistance < 0.65f;
     break;
   }
-}
-
-Cabinet* RipperAI::CheckCabinets() const {
-  MazeRoom* room = curRoom.Get();
-  if (!room) return nullptr;
-  for (const auto& cabinet : room->roomCabinets) {
-    const Vec3 v = cabinet->GetPosition() - tform().Position();
-    if (engine::math::Angle(eyes->Forward(), v) < 80 && cabinet->IsOpen) return cabinet.Get();
-  }
-  return nullptr;
 }
 
 void RipperAI::DoPlayerCalculations() {
