@@ -198,40 +198,41 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
 
   auto& o = w.CreateObject("Clock " + std::to_string(number), &holder);
   o.transform().SetLocalPosition(kParked);
-  Trigger(o, {0, 0.2f, -0.4f}, {0.5f, 0.6f, 0.36f});
+  Trigger(o, {0, 0.2f, -0.45f}, {0.5f, 0.6f, 0.36f});
   // The clock stands 0.1 above its cabinet's place: the case reaches down.
-  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, 0.01f}, {0.36f, 0.4f, 0.24f}, wood);
+  // Its back a hair off the wall; the hint lies on top before the dial.
+  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, -0.065f}, {0.34f, 0.4f, 0.37f}, wood);
   caseBody.AddComponent<engine::BoxCollider>();
-  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0.01f}, {0.3f, 0.01f, 0.3f}, face);
+  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0}, {0.25f, 0.01f, 0.25f}, face);
   for (int k = 0; k < 12; ++k) {
     const float a = static_cast<float>(k) * 30.0f * 3.14159265f / 180.0f;
-    const float r = 0.125f;
+    const float r = 0.105f;
     const float size = k == 0 ? 0.026f : 0.014f;
-    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, 0.01f + r * std::cos(a)},
+    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, r * std::cos(a)},
          {size, 0.006f, size}, ink);
   }
   Clock& clock = o.AddComponent<Clock>();
   clock.hintDegrees = values.hintDegrees;
   auto& hours = w.CreateObject("Hours", &o.transform());
-  hours.transform().SetLocalPosition({0, 0.325f, 0.01f});
-  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.03f}, {0.018f, 0.008f, 0.07f}, ink);
+  hours.transform().SetLocalPosition({0, 0.325f, 0});
+  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.025f}, {0.018f, 0.008f, 0.055f}, ink);
   auto& minutes = w.CreateObject("Minutes", &o.transform());
-  minutes.transform().SetLocalPosition({0, 0.332f, 0.01f});
-  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.05f}, {0.012f, 0.008f, 0.11f}, brass);
+  minutes.transform().SetLocalPosition({0, 0.332f, 0});
+  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.045f}, {0.012f, 0.008f, 0.095f}, brass);
   Part(w, "Hub", minutes.transform(), PrimitiveType::Sphere, {0, 0, 0}, Vec3(0.022f), brass);
   clock.hours = hours.transform();
   clock.minutes = minutes.transform();
-  // The hint arrow on the front of the case points up at the face.
-  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.14f, -0.115f},
-                     {0.035f, 0.16f, 0.01f}, unlit);
-  auto& tip = Part(w, "Hint Arrow Tip", arrow.transform(), PrimitiveType::Box, {0, 0.55f, 0}, {2.2f, 0.3f, 1}, unlit);
-  tip.transform().SetLocalRotation(engine::math::Euler(0, 0, 45));
+  // The hint arrow, a bar on top before the dial pointing at it; the
+  // deal paints it (one renderer, so one material paints all of it).
+  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.31f, -0.19f},
+                     {0.035f, 0.02f, 0.09f}, unlit);
   clock.hintArrow = *arrow.GetComponent<engine::MeshRenderer>();
   auto& marks = o.AddComponent<HintMarks>();
   marks.arrow = clock.hintArrow;
   for (int i = 0; i < kCandyCount; ++i) {
     auto& mark = w.CreateObject("Hint Mark", &o.transform());
-    mark.transform().SetLocalPosition({0.07f, 0.16f, -0.135f});
+    mark.transform().SetLocalPosition({0.07f, 0.35f, -0.19f});
+    mark.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
     BuildCandyShape(w, mark.transform(), CandyLooks()[static_cast<std::size_t>(i)].shape, CandyMaterial(i), 0.09f,
                     layers::Walls);
     mark.SetActive(false);
@@ -239,7 +240,7 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
   }
   // The close-up from above, twelve o'clock at the top of the picture,
   // ticking while it is on.
-  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.75f, -0.05f}, {0, 0.33f, 0.01f}, {0, 0, 1}, 40);
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
   auto& tick = cam.AddComponent<engine::AudioSource>();
   tick.clip = sounds::ClockTick();
   tick.loop = true;
@@ -288,6 +289,11 @@ class SeeThroughPlayer : public engine::Component {
   }
   void OnDisable() override {
     if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(false);
+  }
+  // A respawn while the close-up is on shows the body again.
+  void LateUpdate() override {
+    PlayerMovement* p = PlayerMovement::instance;
+    if (p && p->playerVisual && p->playerVisual->ActiveSelf()) p->HideVisual(true);
   }
 };
 
