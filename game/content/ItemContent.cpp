@@ -10,6 +10,8 @@
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -553,6 +555,7 @@ void BuildExitPit(World& w, Vec3 cellCentre, MazeDirection side) {
 
 ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   ItemPlacement plan;
+  plan.start = start;
   const IntVector2 size = maze.size;
   // Steps from the start through passages and doors.
   std::vector<std::vector<int>> steps(static_cast<std::size_t>(size.x), std::vector<int>(static_cast<std::size_t>(size.z), -1));
@@ -621,6 +624,101 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   return plan;
 }
 
+namespace {
+
+// A child's drawing of how the lock works, with no words: a clock whose
+// hand points at three, a red candy beside it, and an arrow to the third
+// of five cups, where the red candy sits.
+std::shared_ptr<engine::Texture> HintDrawing() {
+  constexpr int kSize = 256;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+  auto put = [&](int x, int y, engine::Color c) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = 255;
+  };
+  auto disc = [&](float cx, float cy, float r, engine::Color c, float inner = -1) {
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+      for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+        const float d = std::hypot(x - cx, y - cy);
+        if (d <= r && d >= inner) put(x, y, c);
+      }
+    }
+  };
+  auto line = [&](float x0, float y0, float x1, float y1, float width, engine::Color c) {
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width, c);
+    }
+  };
+  const engine::Color paper(0.86f, 0.8f, 0.66f), ink(0.15f, 0.1f, 0.08f), red = CandyLooks()[0].colour;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) put(x, y, paper * (0.92f + 0.08f * std::sin(x * 0.21f + y * 0.13f)));
+  }
+  // The clock, top left (y grows down the picture), its hand at three.
+  disc(70, 70, 46, ink, 42);
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 0.5235988f;
+    disc(70 + 36 * std::sin(a), 70 - 36 * std::cos(a), k % 3 == 0 ? 4.0f : 2.5f, ink);
+  }
+  line(70, 70, 104, 70, 3, ink);
+  line(70, 70, 70, 48, 4, ink);
+  // Its candy beside it, and the arrow down to the cups.
+  disc(170, 70, 22, red);
+  line(150, 112, 150, 160, 3, ink);
+  line(150, 160, 140, 148, 3, ink);
+  line(150, 160, 160, 148, 3, ink);
+  for (int i = 0; i < 5; ++i) {
+    const float cx = 30 + 49.0f * static_cast<float>(i);
+    disc(cx, 200, 20, ink, 16);
+    for (int k = 0; k <= i; ++k) disc(cx - 4.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k), 232, 3, ink);
+  }
+  disc(30 + 49.0f * 2, 200, 14, red);
+  auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::move(rgba));
+  texture->name = "hint drawing";
+  return texture;
+}
+
+}  // namespace
+
+void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
+  // The drawing lies on the floor by the player's feet, its top to the
+  // north; the look button comes up at once.
+  auto& note = w.CreateObject("Drawing", &parent);
+  note.transform().SetPosition(start + Vec3(0.18f, 0, 0.22f));
+  Trigger(note, {0, 0.2f, -0.1f}, {0.5f, 0.4f, 0.5f});
+  static const auto drawing = [] {
+    auto m = engine::Material::Create(engine::Color::White(), "hint drawing");
+    m->texture = HintDrawing();
+    m->emission = engine::Color(0.25f, 0.23f, 0.2f);
+    return m;
+  }();
+  auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
+                     layers::Default);
+  // The quad faces -z: laid face up, its top edge to the north.
+  sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+  auto& look = note.AddComponent<ViewObject>();
+  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+
+  // A red balloon tied to the floor in a corner of the start.
+  auto& tie = w.CreateObject("Balloon", &parent);
+  tie.transform().SetPosition(start + Vec3(-0.3f, 1.0f, 0.3f));
+  static const auto rubber = Paint({0.8f, 0.08f, 0.1f}, "balloon", 0.2f);
+  auto& body = Part(w, "Body", tie.transform(), PrimitiveType::Sphere, {0.03f, 0, 0}, {0.2f, 0.24f, 0.2f}, rubber,
+                    layers::Default);
+  auto& string = tie.AddComponent<engine::LineRenderer>();
+  string.width = 0.006f;
+  string.color = engine::Color(0.85f, 0.85f, 0.8f);
+  auto& balloon = tie.AddComponent<Balloon>();
+  balloon.baloon = body.transform();
+  balloon.lineRenderer = string;
+  balloon.ropeLength = 1.0f;
+}
+
 Inventory& BuildInventory(World& w, const LevelScreens& screens) {
   engine::Transform& row = *screens.inventorySlots.at(0)->transform().Parent();
   Inventory& inventory = row.sceneObject().AddComponent<Inventory>();
@@ -651,7 +749,8 @@ engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, co
       World& world = grown.world();
       World::BuildScope build(world);
       const int cabinets = level.items.maxCabineCount + kCandyCount;
-      BuildItems(world, grown, level, PlanGrownItems(grown, start, cabinets), *player, hud);
+      ItemPlacement plan = PlanGrownItems(grown, start, cabinets);
+      BuildItems(world, grown, level, plan, *player, hud);
     };
     return m;
   });
@@ -694,6 +793,7 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   engine::Ref<ExitDoor> doorRef = door;
   const float openTime = values.exitOpenTime;
   lock.OnUnlocked.AddListener([doorRef, openTime] { doorRef->Open(openTime); });
+  BuildProps(w, CellAt(maze, placement.start).transform(), CellAt(maze, placement.start).Position());
   built.manager = manager;
   built.lock = lock;
   built.door = door;
