@@ -185,7 +185,8 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
     if (layout.lock) {
-      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm, screens));
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit, layout.start}, *gm.player,
+                 ItemHudOf(gm, screens));
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }
