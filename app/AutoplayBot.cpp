@@ -269,8 +269,10 @@ AutoplayBot::Walk AutoplayBot::WalkStep(float near) {
     // to a point nearer a wall is walked straight.
     if (FlatDistance(next, path.corners.back()) < 0.01f) next = target_;
   }
-  // Slow on the last stretch so the player stops where it was going.
-  Push(next - at, std::clamp(left * 3.0f, 0.35f, 1.0f));
+  // Slow on the last stretch so the player stops where it was going. Away
+  // from a chase it creeps: softer steps carry less far to the enemy.
+  const float pace = (task_ == Task::Flee || task_ == Task::Hide) ? 1.0f : creep_;
+  Push(next - at, std::clamp(left * 3.0f, 0.35f, pace));
   return Walk::Walking;
 }
 

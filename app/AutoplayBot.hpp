@@ -124,6 +124,7 @@ class AutoplayBot {
   double lastDone_ = 0;     // game time a task last came to its end
   double hiddenSince_ = 0;
   bool fled_ = false;
+  float creep_ = 0.6f;  // the joystick's deflection when not chased
 
   // What it has learnt in this level.
   std::vector<std::pair<const Candy*, int>> clockTimes_;  // candy, time value
