@@ -73,8 +73,7 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   for (int i = 0; i < 5; ++i) {
     engine::RectTransform& slot = Rect(w, "Slot " + std::to_string(i + 1), inventory.transform(), {0.5f, 0.5f},
                                        {-200.0f + 112.0f * static_cast<float>(i), 0}, {100, 100});
-    Picture(slot, Color(0.45f, 0.1f, 0.09f, 0.8f), engine::Sprite::Named("square"));
-    Picture(uikit::Stretch(w, "Well", slot.transform()), Color(0, 0, 0, 0.55f)).rectTransform()->SetSizeDelta({-8, -8});
+    uikit::Panel(w, slot, Color(0, 0, 0, 0.55f), Color(0.45f, 0.1f, 0.09f, 0.8f), 4);
     screens.inventorySlots.push_back(&slot);
   }
 

@@ -9,12 +9,15 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/content/ItemArt.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelScreens.hpp"
+#include "game/content/UiKit.hpp"
 #include "game/content/MeshPart.hpp"
 #include "game/content/Sounds.hpp"
 #include "game/interactables/Cabinet.hpp"
@@ -32,6 +35,7 @@
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/player/ViewCamera.hpp"
+#include "game/ui/IconFX.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::PrimitiveType;
@@ -275,6 +279,18 @@ class PuzzleButtons : public engine::Component {
   }
 };
 
+// The player stands between the lock's close-up camera and the lock: the
+// body is not drawn while the close-up is on.
+class SeeThroughPlayer : public engine::Component {
+ public:
+  void OnEnable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(true);
+  }
+  void OnDisable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(false);
+  }
+};
+
 engine::SceneObject& PanelText(World& w, engine::Transform& parent, const char* text, engine::Vec2 anchorMin,
                                engine::Vec2 anchorMax, int size) {
   auto& o = w.CreateObject("Text", &parent);
@@ -310,7 +326,8 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   // The console keeps the player off the board and its rays.
   auto& desk = Part(w, "Console", o.transform(), PrimitiveType::Box, {0, 0.16f, 0.1f}, {0.8f, 0.32f, 0.2f}, console);
   desk.AddComponent<engine::BoxCollider>();
-  Part(w, "Console Top", o.transform(), PrimitiveType::Box, {0, 0.325f, 0.1f}, {0.82f, 0.015f, 0.22f}, brass);
+  static const auto ledge = Paint({0.32f, 0.25f, 0.12f}, "lock ledge");
+  Part(w, "Console Top", o.transform(), PrimitiveType::Box, {0, 0.325f, 0.1f}, {0.82f, 0.015f, 0.22f}, ledge);
   Part(w, "Board", o.transform(), PrimitiveType::Box, {0, 0.55f, 0.015f}, {0.8f, 0.42f, 0.03f}, board);
   Part(w, "Board Rim", o.transform(), PrimitiveType::Box, {0, 0.77f, 0.02f}, {0.82f, 0.025f, 0.05f}, brass);
   auto& lamp = Part(w, "Lamp", o.transform(), PrimitiveType::Sphere, {0.33f, 0.35f, 0.16f}, Vec3(0.05f), locked);
@@ -323,9 +340,11 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   std::vector<int> numbers(values.timeValues.begin(), values.timeValues.end());
   std::sort(numbers.begin(), numbers.end());
   const int places = static_cast<int>(numbers.size());
-  const float first = -kPlaceSpacing * static_cast<float>(places - 1) * 0.5f;
+  // Numbered from the left as the player faces the lock, who looks along
+  // the lock's -z: the lock's +x is on the player's left.
+  const float first = kPlaceSpacing * static_cast<float>(places - 1) * 0.5f;
   for (int i = 0; i < places; ++i) {
-    const float x = first + kPlaceSpacing * static_cast<float>(i);
+    const float x = first - kPlaceSpacing * static_cast<float>(i);
     auto& place = w.CreateObject("Place " + std::to_string(numbers[static_cast<std::size_t>(i)]), &o.transform());
     place.transform().SetLocalPosition({x, kPlaceHeight, kPlaceOut});
     Part(w, "Cup", o.transform(), PrimitiveType::Cylinder, {x, kPlaceHeight, 0.032f}, {0.11f, 0.002f, 0.11f}, cup)
@@ -354,13 +373,13 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   panelRect.SetAnchors({0, 0}, {1, 1});
   panelRect.SetSizeDelta({0, 0});
   panelRect.SetAnchoredPosition({0, 0});
-  PanelText(w, panel.transform(), "Tap a pair to swap it. Walk to leave.", {0, 0.86f}, {1, 0.96f}, 40);
+  PanelText(w, panel.transform(), "Tap between two candies to swap them. Walk to leave.", {0, 0.78f}, {1, 0.86f}, 40);
   auto& placer = panel.AddComponent<PuzzleButtons>();
   placer.panel = panelRect;
   for (int i = 0; i + 1 < places; ++i) {
     auto& slotObject = w.CreateObject("Slot " + std::to_string(i), &o.transform());
     auto& pivot = w.CreateObject("Pivot", &slotObject.transform());
-    pivot.transform().SetLocalPosition({first + kPlaceSpacing * (static_cast<float>(i) + 0.5f), kPlaceHeight, kPlaceOut});
+    pivot.transform().SetLocalPosition({first - kPlaceSpacing * (static_cast<float>(i) + 0.5f), kPlaceHeight, kPlaceOut});
     auto& slot = slotObject.AddComponent<CandyLockSlot>();
     slot.candyLock = lock;
     slot.pivot = pivot.transform();
@@ -373,7 +392,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
     auto& face = b.AddComponent<engine::Image>();
     face.sprite = engine::Sprite::Named("circle");
     face.color = engine::Color(0.85f, 0.65f, 0.3f, 0.75f);
-    PanelText(w, b.transform(), "<>", {0, 0}, {1, 1}, 54).GetComponent<engine::Text>()->color =
+    PanelText(w, b.transform(), "\u21c4", {0, 0}, {1, 1}, 64).GetComponent<engine::Text>()->color =
         engine::Color(0.1f, 0.07f, 0.05f);
     auto& button = b.AddComponent<UIButton>();
     button.hidden = false;
@@ -388,6 +407,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   player.puzzletPanel = panel;
 
   auto& cam = CloseUp(w, "Lock Camera", o.transform(), {0, 0.53f, 0.72f}, {0, 0.52f, 0}, {0, 1, 0}, 40);
+  cam.AddComponent<SeeThroughPlayer>();
   lock.viewCamera = cam;
   placer.camera = *cam.GetComponent<engine::Camera>();
   engine::Ref<engine::MeshRenderer> lampRenderer = *lamp.GetComponent<engine::MeshRenderer>();
@@ -396,6 +416,38 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
 }
 
 // ---------------------------------------------------------------- exit
+
+namespace {
+
+// When the exit door starts to swing, the view cuts to it, wherever the
+// player is, and stays until the player walks: the way out is seen open.
+class WatchTheDoorOpen : public engine::Component {
+ public:
+  engine::Ref<ExitDoor> door;
+  engine::Ref<engine::SceneObject> view;
+  // The room behind the door, shown if the level still hides it.
+  engine::Ref<MazeRoom> room;
+
+  void Update() override {
+    if (done_) return;
+    const PlayerMovement* p = PlayerMovement::instance;
+    if (!view->ActiveSelf()) {
+      if (door->Angle() == 0) return;
+      if (room && room->IsHidden()) room->Show(false);
+      view->SetActive(true);
+      return;
+    }
+    if (p && p->InputSpeed() > 0.1f) {
+      view->SetActive(false);
+      done_ = true;
+    }
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
 
 ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values) {
@@ -426,6 +478,28 @@ ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, Ma
   door.hinge = hinge.transform();
   door.openAngle = values.exitOpenAngle;
   door.openSFX.clip = {sounds::ExitDoorOpen()};
+  // From inside the exit cell, above head height, looking at the doorway.
+  auto& view = w.CreateObject("Exit Door View", &o.transform());
+  view.transform().SetLocalPosition({0.35f, 1.7f, -1.25f});
+  view.transform().SetLocalRotation(engine::math::LookRotation(Vec3(0, 0.35f, 0.3f) - Vec3(0.35f, 1.7f, -1.25f)));
+  auto& cam = view.AddComponent<engine::Camera>();
+  cam.fieldOfView = 55;
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 20;
+  cam.depth = 3;
+  cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  // The player's lantern may be far off: a lamp of the view's own.
+  auto& lamp = w.CreateObject("Exit Door Lamp", &view.transform());
+  lamp.transform().SetPosition(o.transform().TransformPoint({0.2f, 1.1f, -0.6f}));
+  auto& light = lamp.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = engine::Color(1.0f, 0.75f, 0.5f);
+  light.intensity = 1.3f;
+  light.range = 2.5f;
+  view.SetActive(false);
+  auto& watch = o.AddComponent<WatchTheDoorOpen>();
+  watch.door = door;
+  watch.view = view;
   return door;
 }
 
@@ -541,6 +615,26 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   return plan;
 }
 
+Inventory& BuildInventory(World& w, const LevelScreens& screens) {
+  engine::Transform& row = *screens.inventorySlots.at(0)->transform().Parent();
+  Inventory& inventory = row.sceneObject().AddComponent<Inventory>();
+  inventory.rect = engine::RectTransform::Of(row.sceneObject());
+  inventory.icon = *screens.inventoryIcon;
+  inventory.addSFX.clip = {sounds::Pickup()};
+  inventory.addSFX.volume = 0.7f;
+  inventory.openSFX.clip = {sounds::PouchRustle()};
+  inventory.closeSFX.clip = {sounds::PouchRustle()};
+  for (engine::RectTransform* slotRect : screens.inventorySlots) {
+    InventorySlot& slot = slotRect->sceneObject().AddComponent<InventorySlot>();
+    engine::RectTransform& picture = uikit::Stretch(w, "Item", slotRect->transform());
+    picture.SetSizeDelta({-18, -18});
+    slot.iconImage = uikit::Picture(picture, engine::Color::White());
+    slot.iconImage->SetEnabled(false);
+    inventory.slots.push_back(slot);
+  }
+  return inventory;
+}
+
 engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
                                           IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud) {
   return engine::Template<Maze>([maze, level, start, player, hud](World& w) -> Maze& {
@@ -585,7 +679,10 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   if (auto* wall = dynamic_cast<MazeWall*>(exitCell.GetEdge(placement.exit.side))) {
     if (wall->wall) wall->wall->sceneObject().SetActive(false);
   }
-  ExitDoor& door = BuildExitDoor(w, exitCell.transform(), exitCell.Position(), placement.exit.side, values);
+  // On the maze, not the cell: the door answers its key and its lock even
+  // while the level hides its room.
+  ExitDoor& door = BuildExitDoor(w, maze.transform(), exitCell.Position(), placement.exit.side, values);
+  door.GetComponent<WatchTheDoorOpen>()->room = exitCell.room;
   CandyLock& lock = BuildLock(w, exitCell.transform(), exitCell.Position(), placement.lock.side, values, *hud.hud, player);
   lock.door = door;
   engine::Ref<ExitDoor> doorRef = door;

@@ -19,6 +19,7 @@ class Clock;
 class ExitDoor;
 class IconFX;
 class Inventory;
+struct LevelScreens;
 class ItemManager;
 class Maze;
 class PlayerMovement;
@@ -59,6 +60,10 @@ CandyLock& BuildLock(engine::World& w, engine::Transform& parent, engine::Vec3 c
 // In the doorway of the outer wall on `side`.
 ExitDoor& BuildExitDoor(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values);
+
+// The inventory on the HUD's bag icon and slot row (see LevelScreens.hpp):
+// each slot shows the held item's picture over its well.
+Inventory& BuildInventory(engine::World& w, const LevelScreens& screens);
 
 // Places for a grown maze, drawn from the shared generator: the exit on the
 // outer wall of a border cell as far from `start` as the maze allows, the

@@ -16,8 +16,7 @@ namespace {
 UIImage& PopUp(engine::World& w, engine::Transform& hud, const char* name, engine::Vec2 size, const char* heading,
                engine::ClipRef sound) {
   engine::RectTransform& panel = uikit::Rect(w, name, hud, {0.5f, 0.5f}, {0, 170}, size);
-  uikit::Picture(panel, uikit::kEdge);
-  uikit::Picture(uikit::Stretch(w, "Fill", panel.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
+  uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4);
   uikit::Label(uikit::Rect(w, "Heading", panel.transform(), {0.5f, 1}, {0, -56}, {size.x - 40, 70}), heading, 50,
                uikit::kInk, true);
   engine::AudioSource& source = panel.sceneObject().AddComponent<engine::AudioSource>();

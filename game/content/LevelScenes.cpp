@@ -24,6 +24,8 @@
 #include "game/content/LevelLook.hpp"
 #include "game/content/LevelScreens.hpp"
 #include "game/content/ItemContent.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/ui/UIImage.hpp"
 #include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
@@ -31,6 +33,7 @@
 #include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
 
 using engine::Vec3;
@@ -44,7 +47,15 @@ class LaidOutMazeBaker : public engine::Component {
  public:
   engine::Ref<Maze> maze;
   void Start() override {
+    // The rooms the level hides at start are walked later: their floors
+    // belong in the mesh too.
+    std::vector<MazeRoom*> hidden;
+    for (MazeRoom* room : maze->GetRooms()) {
+      if (room->IsHidden()) hidden.push_back(room);
+    }
+    for (MazeRoom* room : hidden) room->Show(false);
     maze->BuildNavigation();
+    for (MazeRoom* room : hidden) room->Hide(false);
     maze->isComplete = true;
   }
 };
@@ -63,9 +74,12 @@ void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
 }
 
 // What the items drive on the level's HUD.
-ItemHud ItemHudOf(GameManager& gm) {
+ItemHud ItemHudOf(World& w, engine::Transform& hudObject, const LevelScreens& screens) {
   ItemHud hud;
-  hud.hud = gm.HUD->transform();
+  hud.hud = hudObject;
+  hud.emptyPopUp = *screens.emptyPopUp;
+  hud.candyPopUp = *screens.candyPopUp;
+  hud.inventory = BuildInventory(w, screens);
   return hud;
 }
 
@@ -93,7 +107,7 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
   return o;
 }
 
-GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
+GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, ItemHud& items) {
   // Built first: the pause and the close-ups reach it through its instance.
   BuildLevelLook(w, level);
 
@@ -121,7 +135,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
+  const LevelScreens screens = BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
+  items = ItemHudOf(w, hud.transform(), screens);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -135,6 +150,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
+  AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   return gm;
@@ -151,22 +167,24 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
-    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
+    ItemHud items;
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight, items);
     // Items first (their exit wants a border cell with two walls), then the
     // lockers beside them, then the hide spots in what corners are left.
     gm.mazeTemplate = WithHideSpots(FurnishedWhenGrown(
-        FurnishedWithItems(templates.maze, generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm)),
-        generated.locker, start));
+        FurnishedWithItems(templates.maze, generated, {size.x / 2, size.z / 2}, gm.player, items), generated.locker,
+        start));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
-    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
+    ItemHud items;
+    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight, items);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
     if (layout.lock) {
-      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm));
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, items);
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }

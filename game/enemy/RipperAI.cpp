@@ -108,6 +108,17 @@ void RipperAI::Update() {
   }
 }
 
+Cabinet* RipperAI::CheckCabinets() const {
+  MazeRoom* room = curRoom.Get();
+  if (!room) return nullptr;
+  for (const auto& cabinet : room->roomCabinets) {
+    if (!cabinet) continue;
+    const Vec3 v = cabinet->GetPosition() - tform().Position();
+    if (engine::math::Angle(eyes->Forward(), v) < 80 && cabinet->IsOpen) return cabinet.Get();
+  }
+  return nullptr;
+}
+
 void RipperAI::DoPlayerCalculations() {
   PlayerVector = playerT->Position() - tform().Position();
   const Vec3 forward = eyes->Forward();
@@ -356,7 +367,6 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
     if (player && player->IsCatched) co_return;
     idleTimer += engine::Time::DeltaTime();
     LookForPlayer();
-    // The idle looks round for an open cabinet; nothing acts on the answer yet.
     CheckCabinets();
     co_await engine::NextFrame();
   }
@@ -492,26 +502,6 @@ void RipperAI::SetHindingState(bool value) {
   if (animator) animator->SetBool("hide", value);
   curSeeAngle = value ? seeAngle.max : seeAngle.min;
   curDetectTime = value ? detectTime.min : detectTime.max;
-}
-
-Cabinet* RipperAI::CheckCabinets() const {
-  MazeRoom* room = curRoom.Get();
-  if (!room) return nullptr;
-  const Vec3 here = tform().Position();
-  const Vec3 forward = tform().Forward();
-  for (const auto& c : room->roomCabinets) {
-    Cabinet* cabinet = c.Get();
-    if (!cabinet) continue;
-    const Vec3 v = cabinet->GetPosition() - here;
-    const double root = std::sqrt(static_cast<double>(glm::dot(forward, forward)) * static_cast<double>(glm::dot(v, v)));
-    float angle = 0;
-    if (root >= 1e-15) {
-      const double cosine = std::clamp(static_cast<double>(glm::dot(forward, v)) / root, -1.0, 1.0);
-      angle = static_cast<float>(std::acos(cosine)) * 57.29578f;
-    }
-    if (angle < 80 && cabinet->IsOpen) return cabinet;
-  }
-  return nullptr;
 }
 
 engine::Routine RipperAI::CheckLocker(engine::Ref<Locker> locker) {

@@ -139,6 +139,10 @@ class RipperAI : public engine::Component {
   // Back into play after a respawn, in a room other than the player's.
   void ResetAI();
 
+  // The first open cabinet of curRoom whose front lies within 80 degrees
+  // of the eyes' axis, or null. The idle asks it; nothing acts on it yet.
+  Cabinet* CheckCabinets() const;
+
   // ---- rooms and cells
   // The cell whose floor lies within 1 unit below the enemy, or null.
   MazeCell* GetCurrentCell() const;
@@ -175,9 +179,6 @@ class RipperAI : public engine::Component {
   // search routine) and catches a hidden player within 0.6, whichever
   // locker that player is in; otherwise waits a second.
   engine::Routine CheckLocker(engine::Ref<Locker> locker);
-  // The first open cabinet of curRoom whose front lies less than 80 degrees
-  // off the enemy's forward axis, or null.
-  Cabinet* CheckCabinets() const;
   // Hiding widens the view to seeAngle.max and detects at detectTime.min.
   void SetHindingState(bool value);
   // Walks to the room's hide spot and waits there, looking along its normal
