@@ -183,6 +183,8 @@ class HintMarks : public engine::Component {
       const bool mine = arrow->material() == CandyMaterial(static_cast<int>(i));
       if (marks[i]->ActiveSelf() != mine) marks[i]->SetActive(mine);
     }
+    // The deal paints each arrow once: after it there is nothing to follow.
+    if (ItemManager::instance && ItemManager::instance->IsDealt()) SetEnabled(false);
   }
 };
 
