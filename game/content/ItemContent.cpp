@@ -724,26 +724,6 @@ void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
   balloon.ropeLength = 1.0f;
 }
 
-Inventory& BuildInventory(World& w, const LevelScreens& screens) {
-  engine::Transform& row = *screens.inventorySlots.at(0)->transform().Parent();
-  Inventory& inventory = row.sceneObject().AddComponent<Inventory>();
-  inventory.rect = engine::RectTransform::Of(row.sceneObject());
-  inventory.icon = *screens.inventoryIcon;
-  inventory.addSFX.clip = {sounds::Pickup()};
-  inventory.addSFX.volume = 0.7f;
-  inventory.openSFX.clip = {sounds::PouchRustle()};
-  inventory.closeSFX.clip = {sounds::PouchRustle()};
-  for (engine::RectTransform* slotRect : screens.inventorySlots) {
-    InventorySlot& slot = slotRect->sceneObject().AddComponent<InventorySlot>();
-    engine::RectTransform& picture = uikit::Stretch(w, "Item", slotRect->transform());
-    picture.SetSizeDelta({-18, -18});
-    slot.iconImage = uikit::Picture(picture, engine::Color::White());
-    slot.iconImage->SetEnabled(false);
-    inventory.slots.push_back(slot);
-  }
-  return inventory;
-}
-
 engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
                                           IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud) {
   return engine::Template<Maze>([maze, level, start, player, hud](World& w) -> Maze& {

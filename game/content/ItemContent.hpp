@@ -63,9 +63,6 @@ CandyLock& BuildLock(engine::World& w, engine::Transform& parent, engine::Vec3 c
 ExitDoor& BuildExitDoor(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values);
 
-// The inventory on the HUD's bag icon and slot row (see LevelScreens.hpp):
-// each slot shows the held item's picture over its well.
-Inventory& BuildInventory(engine::World& w, const LevelScreens& screens);
 
 // A drawing on the floor that shows, with no words, how the clocks and the
 // lock go together (a view object), and a balloon, in the start cell.
