@@ -142,3 +142,12 @@ TEST_F(LevelSoundTest, TheSoundPoolAndTheServiceOutliveAReload) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->empty->text, "No escape times yet.");
 }
+
+TEST_F(LevelSoundTest, ACatchSilencesTheAmbienceAtOnce) {
+  Steps(30);
+  ASSERT_GT(Bed().volume, 0.0f);
+  GameManager::instance->GameOver();
+  EXPECT_FLOAT_EQ(Bed().volume, 0.0f);
+  Steps(200);  // the level plays on without it
+  EXPECT_FLOAT_EQ(Bed().volume, 0.0f);
+}
