@@ -59,6 +59,15 @@ void Button(engine::World& w, const char* label, engine::Transform& parent, engi
 }  // namespace
 
 LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, engine::SceneObject& endGameScreen) {
+  LeaderboardPanel& view = BuildLeaderboardPanel(w, canvas);
+  Button(w, "Leaderboard", endGameScreen.transform(), {0.5f, 0}, {0, 150}, [] {
+    if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
+    LeaderboardService::instance->ShowLeaderboardUI();
+  });
+  return view;
+}
+
+LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& canvas) {
   w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
 
   // Opaque, and over the end-game screen's button.
@@ -92,11 +101,6 @@ LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, 
   GamesService::SetLeaderboardView([viewRef](const std::string& id) {
     if (!viewRef) throw engine::MissingReference("There is no leaderboard panel in this scene.");
     viewRef->Show(id);
-  });
-
-  Button(w, "Leaderboard", endGameScreen.transform(), {0.5f, 0}, {0, 150}, [] {
-    if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
-    LeaderboardService::instance->ShowLeaderboardUI();
   });
   return view;
 }
