@@ -6,59 +6,70 @@
 
 namespace {
 
-AdvertisingService::Config& config() {
+AdvertisingService::Config &config() {
   static AdvertisingService::Config c;
   return c;
 }
 
 // The placements the service has advertisements for.
-bool KnownPlacement(const std::string& id) {
+bool KnownPlacement(const std::string &id) {
   return id == "Interstitial_Android" || id == "Rewarded_Android" || id == "Banner_Android";
 }
 
 }  // namespace
 
-const char* Name(AdsInitializationError e) {
+const char *Name(AdsInitializationError e) {
   switch (e) {
-    case AdsInitializationError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case AdsInitializationError::INTERNAL_ERROR: return "INTERNAL_ERROR";
+    case AdsInitializationError::INVALID_ARGUMENT:
+      return "INVALID_ARGUMENT";
+    case AdsInitializationError::INTERNAL_ERROR:
+      return "INTERNAL_ERROR";
   }
   return "UNKNOWN";
 }
 
-const char* Name(AdsLoadError e) {
+const char *Name(AdsLoadError e) {
   switch (e) {
-    case AdsLoadError::NOT_INITIALIZED: return "NOT_INITIALIZED";
-    case AdsLoadError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case AdsLoadError::NO_FILL: return "NO_FILL";
+    case AdsLoadError::NOT_INITIALIZED:
+      return "NOT_INITIALIZED";
+    case AdsLoadError::INVALID_ARGUMENT:
+      return "INVALID_ARGUMENT";
+    case AdsLoadError::NO_FILL:
+      return "NO_FILL";
   }
   return "UNKNOWN";
 }
 
-const char* Name(AdsShowError e) {
+const char *Name(AdsShowError e) {
   switch (e) {
-    case AdsShowError::NOT_INITIALIZED: return "NOT_INITIALIZED";
-    case AdsShowError::NOT_READY: return "NOT_READY";
-    case AdsShowError::ALREADY_SHOWING: return "ALREADY_SHOWING";
-    case AdsShowError::NO_VIEW: return "NO_VIEW";
+    case AdsShowError::NOT_INITIALIZED:
+      return "NOT_INITIALIZED";
+    case AdsShowError::NOT_READY:
+      return "NOT_READY";
+    case AdsShowError::ALREADY_SHOWING:
+      return "ALREADY_SHOWING";
+    case AdsShowError::NO_VIEW:
+      return "NO_VIEW";
   }
   return "UNKNOWN";
 }
 
-const char* Name(AdsShowCompletionState s) {
+const char *Name(AdsShowCompletionState s) {
   switch (s) {
-    case AdsShowCompletionState::COMPLETED: return "COMPLETED";
-    case AdsShowCompletionState::SKIPPED: return "SKIPPED";
+    case AdsShowCompletionState::COMPLETED:
+      return "COMPLETED";
+    case AdsShowCompletionState::SKIPPED:
+      return "SKIPPED";
   }
   return "UNKNOWN";
 }
 
-void AdvertisingService::Configure(const Config& c) { config() = c; }
-const AdvertisingService::Config& AdvertisingService::Configuration() { return config(); }
+void AdvertisingService::Configure(const Config &c) { config() = c; }
+const AdvertisingService::Config &AdvertisingService::Configuration() { return config(); }
 
-AdvertisingService& AdvertisingService::Current() { return engine::World::Current().GetSystem<AdvertisingService>(); }
+AdvertisingService &AdvertisingService::Current() { return engine::World::Current().GetSystem<AdvertisingService>(); }
 
-const char* AdvertisingService::PlatformName() {
+const char *AdvertisingService::PlatformName() {
 #ifdef __EMSCRIPTEN__
   return "WebGLPlayer";
 #else
@@ -68,90 +79,104 @@ const char* AdvertisingService::PlatformName() {
 
 bool AdvertisingService::IsTestMode() const { return testMode_ || config().mode == Mode::Test; }
 
-void AdvertisingService::Later(float seconds, const void* listener, std::function<void()> answer) {
-  pending_.push_back({world().clock().realTime + seconds, listener, std::move(answer)});
+void AdvertisingService::Later(float seconds, const void *listener, std::function<void(bool)> answer) {
+  pending_.push_back({world().clock().realTime + seconds, listener, false, std::move(answer)});
 }
 
-void AdvertisingService::Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) {
+void AdvertisingService::Initialize(const std::string &gameId, bool testMode, AdsInitializationListener *listener) {
   if (initialized_ || initializing_) return;
   const float delay = config().initializeSeconds;
   if (gameId.empty()) {
-    Later(delay, listener, [listener] {
-      if (listener) listener->OnInitializationFailed(AdsInitializationError::INVALID_ARGUMENT, "no game identifier is set");
+    Later(delay, listener, [listener](bool deliver) {
+      if (deliver && listener)
+        listener->OnInitializationFailed(AdsInitializationError::INVALID_ARGUMENT, "no game identifier is set");
     });
     return;
   }
   initializing_ = true;
-  Later(delay, listener, [this, listener, gameId, testMode] {
+  Later(delay, listener, [this, listener, gameId, testMode](bool deliver) {
     initializing_ = false;
     initialized_ = true;
     gameId_ = gameId;
     testMode_ = testMode;
-    if (listener) listener->OnInitializationComplete();
+    if (deliver && listener) listener->OnInitializationComplete();
   });
 }
 
-void AdvertisingService::Load(const std::string& placementId, AdsLoadListener* listener) {
-  auto fail = [this, listener, placementId](AdsLoadError error, std::string message) {
+void AdvertisingService::Load(const std::string &placementId, AdsLoadListener *listener) {
+  auto fail = [this, listener, placementId](bool deliver, AdsLoadError error, std::string message) {
     loaded_.erase(placementId);
-    if (listener) listener->OnAdFailedToLoad(placementId, error, message);
+    if (deliver && listener) listener->OnAdFailedToLoad(placementId, error, message);
   };
   if (!initialized_) {
-    Later(0, listener, [fail] { fail(AdsLoadError::NOT_INITIALIZED, "the service is not initialized"); });
+    Later(0, listener,
+          [fail](bool deliver) { fail(deliver, AdsLoadError::NOT_INITIALIZED, "the service is not initialized"); });
   } else if (!KnownPlacement(placementId)) {
-    Later(0, listener, [fail, placementId] { fail(AdsLoadError::INVALID_ARGUMENT, "no placement '" + placementId + "'"); });
+    Later(0, listener, [fail, placementId](bool deliver) {
+      fail(deliver, AdsLoadError::INVALID_ARGUMENT, "no placement '" + placementId + "'");
+    });
   } else if (config().mode == Mode::Off) {
-    Later(config().loadSeconds, listener, [fail] { fail(AdsLoadError::NO_FILL, "advertisements are switched off"); });
+    Later(config().loadSeconds, listener,
+          [fail](bool deliver) { fail(deliver, AdsLoadError::NO_FILL, "advertisements are switched off"); });
   } else {
-    Later(config().loadSeconds, listener, [this, listener, placementId] {
+    Later(config().loadSeconds, listener, [this, listener, placementId](bool deliver) {
       loaded_.insert(placementId);
-      if (listener) listener->OnAdLoaded(placementId);
+      if (deliver && listener) listener->OnAdLoaded(placementId);
     });
   }
 }
 
-void AdvertisingService::Show(const std::string& placementId, AdsShowListener* listener) {
-  auto fail = [listener, placementId](AdsShowError error, std::string message) {
-    if (listener) listener->OnShowFailure(placementId, error, message);
+void AdvertisingService::Show(const std::string &placementId, AdsShowListener *listener) {
+  auto fail = [listener, placementId](bool deliver, AdsShowError error, std::string message) {
+    if (deliver && listener) listener->OnShowFailure(placementId, error, message);
   };
-  if (!initialized_) return Later(0, listener, [fail] { fail(AdsShowError::NOT_INITIALIZED, "the service is not initialized"); });
+  if (!initialized_)
+    return Later(0, listener, [fail](bool deliver) {
+      fail(deliver, AdsShowError::NOT_INITIALIZED, "the service is not initialized");
+    });
   if (!IsLoaded(placementId)) {
-    return Later(0, listener, [fail, placementId] { fail(AdsShowError::NOT_READY, placementId + " has not loaded"); });
+    return Later(0, listener, [fail, placementId](bool deliver) {
+      fail(deliver, AdsShowError::NOT_READY, placementId + " has not loaded");
+    });
   }
-  if (showing_) return Later(0, listener, [fail] { fail(AdsShowError::ALREADY_SHOWING, "another card is on screen"); });
+  if (showing_)
+    return Later(0, listener,
+                 [fail](bool deliver) { fail(deliver, AdsShowError::ALREADY_SHOWING, "another card is on screen"); });
   if (cardView_ == nullptr) {
-    return Later(0, listener, [fail] { fail(AdsShowError::NO_VIEW, "this scene has no place to show a card"); });
+    return Later(0, listener, [fail](bool deliver) {
+      fail(deliver, AdsShowError::NO_VIEW, "this scene has no place to show a card");
+    });
   }
   showing_ = true;
   showingId_ = placementId;
   showListener_ = listener;
   cardView_->ShowCard({placementId, placementId == "Rewarded_Android", IsTestMode()});
-  Later(0, listener, [listener, placementId] {
-    if (listener) listener->OnShowStart(placementId);
+  Later(0, listener, [listener, placementId](bool deliver) {
+    if (deliver && listener) listener->OnShowStart(placementId);
   });
 }
 
 void AdvertisingService::CardClicked() {
   if (!showing_) return;
-  AdsShowListener* listener = showListener_;
+  AdsShowListener *listener = showListener_;
   std::string id = showingId_;
-  Later(0, listener, [listener, id] {
-    if (listener) listener->OnShowClick(id);
+  Later(0, listener, [listener, id](bool deliver) {
+    if (deliver && listener) listener->OnShowClick(id);
   });
 }
 
 void AdvertisingService::CardFinished(AdsShowCompletionState state) {
   if (!showing_) return;
   showing_ = false;
-  AdsShowListener* listener = showListener_;
+  AdsShowListener *listener = showListener_;
   std::string id = showingId_;
   showListener_ = nullptr;
-  Later(0, listener, [listener, id, state] {
-    if (listener) listener->OnShowComplete(id, state);
+  Later(0, listener, [listener, id, state](bool deliver) {
+    if (deliver && listener) listener->OnShowComplete(id, state);
   });
 }
 
-void AdvertisingService::SetCardView(AdCardView* view) {
+void AdvertisingService::SetCardView(AdCardView *view) {
   if (view == nullptr && showing_) {
     // The card went with its scene: nobody can finish it any more.
     showing_ = false;
@@ -160,25 +185,29 @@ void AdvertisingService::SetCardView(AdCardView* view) {
   cardView_ = view;
 }
 
-void AdvertisingService::LoadBanner(const std::string& placementId, BannerLoadOptions options) {
+void AdvertisingService::LoadBanner(const std::string &placementId, BannerLoadOptions options) {
   if (bannerLoading_) return;
-  auto fail = [options](std::string message) {
-    if (options.errorCallback) options.errorCallback(message);
+  auto fail = [options](bool deliver, std::string message) {
+    if (deliver && options.errorCallback) options.errorCallback(message);
   };
-  if (!initialized_) return Later(0, nullptr, [fail] { fail("the service is not initialized"); });
-  if (!KnownPlacement(placementId)) return Later(0, nullptr, [fail, placementId] { fail("no placement '" + placementId + "'"); });
+  if (!initialized_)
+    return Later(0, nullptr, [fail](bool deliver) { fail(deliver, "the service is not initialized"); });
+  if (!KnownPlacement(placementId))
+    return Later(0, nullptr,
+                 [fail, placementId](bool deliver) { fail(deliver, "no placement '" + placementId + "'"); });
   if (config().mode == Mode::Off) {
-    return Later(config().loadSeconds, nullptr, [fail] { fail("advertisements are switched off"); });
+    return Later(config().loadSeconds, nullptr,
+                 [fail](bool deliver) { fail(deliver, "advertisements are switched off"); });
   }
   bannerLoading_ = true;
-  Later(config().loadSeconds, nullptr, [this, options] {
+  Later(config().loadSeconds, nullptr, [this, options](bool deliver) {
     bannerLoading_ = false;
     bannerLoaded_ = true;
-    if (options.loadCallback) options.loadCallback();
+    if (deliver && options.loadCallback) options.loadCallback();
   });
 }
 
-void AdvertisingService::ShowBanner(const std::string&, BannerShowOptions options) {
+void AdvertisingService::ShowBanner(const std::string &, BannerShowOptions options) {
   if (!bannerLoaded_) return;
   bannerShow_ = std::move(options);
   bannerShown_ = true;
@@ -196,9 +225,10 @@ void AdvertisingService::BannerClicked() {
   if (bannerShown_ && bannerShow_.clickCallback) bannerShow_.clickCallback();
 }
 
-void AdvertisingService::Forget(const void* listener) {
+void AdvertisingService::Forget(const void *listener) {
   if (listener == nullptr) return;
-  std::erase_if(pending_, [listener](const Pending& p) { return p.listener == listener; });
+  // What the service itself does still happens; only the answer is dropped.
+  for (Pending &p : pending_) p.dropped |= p.listener == listener;
   forgotten_.push_back(listener);
   if (showListener_ == listener) showListener_ = nullptr;
 }
@@ -207,8 +237,7 @@ void AdvertisingService::SceneUnloading() {
   // Banner callbacks belong to the scene that showed it; the strip itself
   // stays up until someone hides it.
   bannerShow_ = {};
-  std::erase_if(pending_, [](const Pending& p) { return p.listener == nullptr; });
-  bannerLoading_ = false;
+  for (Pending &p : pending_) p.dropped |= p.listener == nullptr;
 }
 
 void AdvertisingService::FrameEnd() {
@@ -224,9 +253,10 @@ void AdvertisingService::FrameEnd() {
     }
   }
   forgotten_.clear();
-  for (Pending& p : due) {
+  for (Pending &p : due) {
     // An earlier answer may have made this listener go.
-    if (std::find(forgotten_.begin(), forgotten_.end(), p.listener) == forgotten_.end()) p.answer();
+    const bool forgotten = std::find(forgotten_.begin(), forgotten_.end(), p.listener) != forgotten_.end();
+    p.answer(!p.dropped && !forgotten);
   }
   forgotten_.clear();
 }

@@ -142,9 +142,11 @@ class AdvertisingService : public engine::WorldSystem {
   struct Pending {
     double due;
     const void* listener;
-    std::function<void()> answer;
+    // The listener went: the service's own part still runs.
+    bool dropped;
+    std::function<void(bool deliver)> answer;
   };
-  void Later(float seconds, const void* listener, std::function<void()> answer);
+  void Later(float seconds, const void* listener, std::function<void(bool deliver)> answer);
 
   bool initialized_ = false;
   bool initializing_ = false;
