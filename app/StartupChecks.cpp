@@ -23,6 +23,11 @@ bool Invisible(const char* driver) {
 }  // namespace
 
 bool WindowCanOpen(std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's canvas is the window, and it is always there.
+  (void)why;
+  return true;
+#else
   // With nothing that answers, SDL falls back to its offscreen driver, which
   // "opens" a window no one sees: so only the displays the environment names
   // are tried (the Wayland client also prints a line of its own when asked
@@ -56,6 +61,7 @@ bool WindowCanOpen(std::string& why) {
   }
   if (!error.empty()) why += " (" + error + ")";
   return false;
+#endif
 }
 
 bool OutputWritable(const std::string& path, std::string& why) {

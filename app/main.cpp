@@ -9,6 +9,23 @@
 #ifdef MAZE_BROWSER_MAIN_LOOP
 #include <emscripten.h>
 
+#include "engine/core/Time.hpp"
+#include "game/maze/MazeCell.hpp"
+#include "game/player/PlayerMovement.hpp"
+
+// What the page's tests read of a running game, as JSON: the player's cell
+// (null before there is one) and whether the game is paused.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
+  static std::string text;
+  text = "{\"cell\":";
+  MazeCell* cell = PlayerMovement::instance ? PlayerMovement::instance->GetPlayerCell() : nullptr;
+  text += cell ? "[" + std::to_string(cell->coordinates.x) + "," + std::to_string(cell->coordinates.z) + "]" : "null";
+  text += ",\"paused\":";
+  text += engine::Time::TimeScale() < 0.001f ? "true" : "false";
+  text += "}";
+  return text.c_str();
+}
+
 namespace {
 
 // A page must hand control back to the browser between frames: each

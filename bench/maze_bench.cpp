@@ -47,6 +47,6 @@ void BM_MazeGenerateWithNavMesh(benchmark::State& state) { Grow(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_MazeGenerate)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MazeGenerateWithNavMesh)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MazeGenerate)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MazeGenerateWithNavMesh)->Arg(8)->Arg(16)->Arg(20)->Arg(32)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

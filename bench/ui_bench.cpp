@@ -1,6 +1,13 @@
 // The interface's cost per frame: listing and meshing a screen of N
-// elements (a third of them texts), and finding what lies under a press.
+// elements (a third of them texts), and finding what lies under a press;
+// and the level's own canvas (the HUD with its buttons shown, and the
+// pause screen over it) meshed, and meshed and drawn through the offscreen
+// GL context at 1280 x 720.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -14,6 +21,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "engine/ui/CanvasRenderer.hpp"
+#include "game/content/LevelFile.hpp"
+#include "game/content/LevelScenes.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIButton.hpp"
 
 namespace {
 
@@ -47,19 +62,22 @@ void BuildScreen(World& world, int n) {
   world.Step();
 }
 
+// What the renderer does before drawing: list the canvas, mesh it.
+void MeshFrame(UISystem& ui, std::vector<GraphicItem>& items, CanvasMesh& mesh) {
+  items.clear();
+  mesh.Clear();
+  ui.CollectGraphics(items);
+  BuildCanvasMesh(items, mesh);
+  benchmark::DoNotOptimize(mesh.vertices().data());
+}
+
 void BM_CanvasMesh(benchmark::State& state) {
   World world(WorldOptions{1.0 / 60});
   BuildScreen(world, static_cast<int>(state.range(0)));
   UISystem& ui = world.GetSystem<UISystem>();
   std::vector<GraphicItem> items;
   CanvasMesh mesh;
-  for (auto _ : state) {
-    items.clear();
-    mesh.Clear();
-    ui.CollectGraphics(items);
-    BuildCanvasMesh(items, mesh);
-    benchmark::DoNotOptimize(mesh.vertices().data());
-  }
+  for (auto _ : state) MeshFrame(ui, items, mesh);
   state.counters["vertices"] = static_cast<double>(mesh.vertices().size());
 }
 BENCHMARK(BM_CanvasMesh)->Arg(30)->Arg(100)->Arg(300);
@@ -90,6 +108,78 @@ void BM_TextLayout(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(t.Layout().height);
 }
 BENCHMARK(BM_TextLayout);
+
+// The laid-out level with its screens, in a world that has a GL context.
+struct LevelCanvas {
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<World> world;
+  std::unique_ptr<CanvasRenderer> renderer;
+
+  bool Build() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    PlatformOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    platform = std::make_unique<Platform>(options);
+    if (!platform->CanDraw()) return false;
+    world = std::make_unique<World>(WorldOptions{1.0 / 60});
+    const char* level = R"({"roomSettings": [{"floor": "#101010", "wall": "#202020"}],
+      "layout": {"rows": ["AAB", "ACB"],
+      "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}, {"id": "C", "settings": 0}],
+      "doors": [[[1, 1], [2, 1]], [[0, 0], [1, 0]]], "start": [0, 1]}})";
+    const char* grown = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
+    RegisterLevelScenes(ParseLevel(grown, "grown.json"), ParseLevel(level, "level.json"));
+    world->GetSystem<SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    for (int i = 0; i < 5; ++i) world->Step();
+    // Everything the HUD can show at once.
+    PlayerMovement::instance->interactButton->Draw(true, 0.01f);
+    PlayerMovement::instance->lookButton->Draw(true, 0.01f);
+    for (int i = 0; i < 60; ++i) world->Step();
+    renderer = std::make_unique<CanvasRenderer>(world->GetSystem<UISystem>());
+    return true;
+  }
+  void Paused(bool paused) {
+    if (GameManager::instance->IsPaused() != paused) GameManager::instance->PauseGame();
+    for (int i = 0; i < 3; ++i) world->Step();
+  }
+};
+
+LevelCanvas& Level() {
+  static LevelCanvas level;
+  static bool built = level.Build();
+  (void)built;
+  return level;
+}
+
+void BM_LevelCanvasMesh(benchmark::State& state) {
+  LevelCanvas& l = Level();
+  if (!l.world) return state.SkipWithError("no OpenGL context");
+  l.Paused(state.range(0) != 0);
+  UISystem& ui = l.world->GetSystem<UISystem>();
+  std::vector<GraphicItem> items;
+  CanvasMesh mesh;
+  for (auto _ : state) MeshFrame(ui, items, mesh);
+  state.counters["graphics"] = static_cast<double>(items.size());
+  state.counters["vertices"] = static_cast<double>(mesh.vertices().size());
+  state.counters["batches"] = static_cast<double>(mesh.batches().size());
+}
+// 0: the HUD in play; 1: paused, the pause screen over it.
+BENCHMARK(BM_LevelCanvasMesh)->Arg(0)->Arg(1);
+
+void BM_LevelCanvasDraw(benchmark::State& state) {
+  LevelCanvas& l = Level();
+  if (!l.world) return state.SkipWithError("no OpenGL context");
+  l.Paused(state.range(0) != 0);
+  for (auto _ : state) {
+    l.renderer->Draw(1280, 720);
+    glFinish();  // the drawing, not only its submission
+  }
+}
+BENCHMARK(BM_LevelCanvasDraw)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -51,9 +51,7 @@ void InputSystem::InputStep() {
   std::fill(up_.begin(), up_.end(), false);
   std::vector<Queued> events;
   events.swap(queue_);
-  const int64_t frame = world().clock().frameCount;
   for (const Queued& e : events) {
-    if (recorder_) recorder_(frame, e.isKey, e.key, e.down, e.pointer);
     if (e.isKey) {
       auto i = static_cast<std::size_t>(e.key);
       if (e.down && !held_[i]) {

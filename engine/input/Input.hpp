@@ -50,9 +50,8 @@ class InputSystem : public WorldSystem {
   void QueuePress(Vec2 position) { QueuePointer({PointerEvent::Type::Press, position, 0}); }
   void QueueMove(Vec2 position) { QueuePointer({PointerEvent::Type::Move, position, 0}); }
   void QueueRelease(Vec2 position) { QueuePointer({PointerEvent::Type::Release, position, 0}); }
-  // Every event applied, with the frame it was applied in (for recording).
-  using Recorder = std::function<void(int64_t frame, bool isKey, Key key, bool down, const PointerEvent& p)>;
-  void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+  // (A run's events are recorded where they enter, in window pixels: see
+  // Platform::Deliver.)
 
   // ---- state of this frame
   bool GetKey(Key key) const { return Flag(held_, key); }
@@ -91,7 +90,6 @@ class InputSystem : public WorldSystem {
   Vec2 pointerPosition_{0, 0};
   Vec2 screenSize_{1280, 720};
   std::vector<std::function<void(const PointerEvent&)>> pointerListeners_;
-  Recorder recorder_;
 };
 
 // Shorthand for the current world's input system.

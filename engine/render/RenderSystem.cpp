@@ -527,6 +527,12 @@ void RenderSystem::BindTarget(RenderTexture* target) {
 
 void RenderSystem::CopyToScreen(RenderTexture& image) {
   if (!image.Framebuffer()) return;
+#ifdef MAZE_GLES
+  // WebGL will not blit into a page's canvas whose format differs from the
+  // image's; a drawn copy goes anywhere.
+  Graphics::BlitToScreen(image, width_, height_);
+  return;
+#endif
   // A framebuffer blit is a plain copy when the sizes match.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());

@@ -1,4 +1,6 @@
 #include "engine/storage/SettingsStore.hpp"
+
+#include "engine/storage/Persist.hpp"
 #include "engine/storage/StoreFile.hpp"
 
 #include <sqlite3.h>
@@ -594,7 +596,10 @@ bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const std::string& what) {
   const auto giveUpAt = std::chrono::steady_clock::now() + kBusyPatience;
   for (;;) {
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+      PersistStoredFiles();
+      return true;
+    }
     // Nothing was written: the statement can run again whole.
     if (IsBusy(rc) && std::chrono::steady_clock::now() < giveUpAt) {
       sqlite3_reset(stmt);

@@ -75,6 +75,10 @@ void BuildCanvasMesh(const std::vector<GraphicItem>& items, CanvasMesh& mesh) {
     }
     Color tint = g.color;
     tint.a *= item.alpha;
+    // A clear hit area (a joystick's half of the screen, a button's touch
+    // rectangle) only takes the pointer; blending it would cost a software
+    // rasteriser a pass over every pixel it covers.
+    if (tint.a <= 0) continue;
     g.BuildMesh(mesh, tint, {0, 0});
   }
 }

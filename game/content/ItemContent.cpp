@@ -9,12 +9,17 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/content/ItemArt.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/LevelScreens.hpp"
+#include "game/content/UiKit.hpp"
 #include "game/content/MeshPart.hpp"
 #include "game/content/Sounds.hpp"
 #include "game/interactables/Cabinet.hpp"
@@ -32,6 +37,7 @@
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/player/ViewCamera.hpp"
+#include "game/ui/IconFX.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::PrimitiveType;
@@ -194,40 +200,41 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
 
   auto& o = w.CreateObject("Clock " + std::to_string(number), &holder);
   o.transform().SetLocalPosition(kParked);
-  Trigger(o, {0, 0.2f, -0.4f}, {0.5f, 0.6f, 0.36f});
+  Trigger(o, {0, 0.2f, -0.45f}, {0.5f, 0.6f, 0.36f});
   // The clock stands 0.1 above its cabinet's place: the case reaches down.
-  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, 0.01f}, {0.36f, 0.4f, 0.24f}, wood);
+  // Its back a hair off the wall; the hint lies on top before the dial.
+  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, -0.065f}, {0.34f, 0.4f, 0.37f}, wood);
   caseBody.AddComponent<engine::BoxCollider>();
-  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0.01f}, {0.3f, 0.01f, 0.3f}, face);
+  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0}, {0.25f, 0.01f, 0.25f}, face);
   for (int k = 0; k < 12; ++k) {
     const float a = static_cast<float>(k) * 30.0f * 3.14159265f / 180.0f;
-    const float r = 0.125f;
+    const float r = 0.105f;
     const float size = k == 0 ? 0.026f : 0.014f;
-    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, 0.01f + r * std::cos(a)},
+    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, r * std::cos(a)},
          {size, 0.006f, size}, ink);
   }
   Clock& clock = o.AddComponent<Clock>();
   clock.hintDegrees = values.hintDegrees;
   auto& hours = w.CreateObject("Hours", &o.transform());
-  hours.transform().SetLocalPosition({0, 0.325f, 0.01f});
-  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.03f}, {0.018f, 0.008f, 0.07f}, ink);
+  hours.transform().SetLocalPosition({0, 0.325f, 0});
+  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.025f}, {0.018f, 0.008f, 0.055f}, ink);
   auto& minutes = w.CreateObject("Minutes", &o.transform());
-  minutes.transform().SetLocalPosition({0, 0.332f, 0.01f});
-  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.05f}, {0.012f, 0.008f, 0.11f}, brass);
+  minutes.transform().SetLocalPosition({0, 0.332f, 0});
+  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.045f}, {0.012f, 0.008f, 0.095f}, brass);
   Part(w, "Hub", minutes.transform(), PrimitiveType::Sphere, {0, 0, 0}, Vec3(0.022f), brass);
   clock.hours = hours.transform();
   clock.minutes = minutes.transform();
-  // The hint arrow on the front of the case points up at the face.
-  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.14f, -0.115f},
-                     {0.035f, 0.16f, 0.01f}, unlit);
-  auto& tip = Part(w, "Hint Arrow Tip", arrow.transform(), PrimitiveType::Box, {0, 0.55f, 0}, {2.2f, 0.3f, 1}, unlit);
-  tip.transform().SetLocalRotation(engine::math::Euler(0, 0, 45));
+  // The hint arrow, a bar on top before the dial pointing at it; the
+  // deal paints it (one renderer, so one material paints all of it).
+  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.31f, -0.19f},
+                     {0.035f, 0.02f, 0.09f}, unlit);
   clock.hintArrow = *arrow.GetComponent<engine::MeshRenderer>();
   auto& marks = o.AddComponent<HintMarks>();
   marks.arrow = clock.hintArrow;
   for (int i = 0; i < kCandyCount; ++i) {
     auto& mark = w.CreateObject("Hint Mark", &o.transform());
-    mark.transform().SetLocalPosition({0.07f, 0.16f, -0.135f});
+    mark.transform().SetLocalPosition({0.07f, 0.35f, -0.19f});
+    mark.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
     BuildCandyShape(w, mark.transform(), CandyLooks()[static_cast<std::size_t>(i)].shape, CandyMaterial(i), 0.09f,
                     layers::Walls);
     mark.SetActive(false);
@@ -235,7 +242,7 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
   }
   // The close-up from above, twelve o'clock at the top of the picture,
   // ticking while it is on.
-  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.75f, -0.05f}, {0, 0.33f, 0.01f}, {0, 0, 1}, 40);
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
   auto& tick = cam.AddComponent<engine::AudioSource>();
   tick.clip = sounds::ClockTick();
   tick.loop = true;
@@ -275,6 +282,23 @@ class PuzzleButtons : public engine::Component {
   }
 };
 
+// The player stands between the lock's close-up camera and the lock: the
+// body is not drawn while the close-up is on.
+class SeeThroughPlayer : public engine::Component {
+ public:
+  void OnEnable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(true);
+  }
+  void OnDisable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(false);
+  }
+  // A respawn while the close-up is on shows the body again.
+  void LateUpdate() override {
+    PlayerMovement* p = PlayerMovement::instance;
+    if (p && p->playerVisual && p->playerVisual->ActiveSelf()) p->HideVisual(true);
+  }
+};
+
 engine::SceneObject& PanelText(World& w, engine::Transform& parent, const char* text, engine::Vec2 anchorMin,
                                engine::Vec2 anchorMax, int size) {
   auto& o = w.CreateObject("Text", &parent);
@@ -310,7 +334,8 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   // The console keeps the player off the board and its rays.
   auto& desk = Part(w, "Console", o.transform(), PrimitiveType::Box, {0, 0.16f, 0.1f}, {0.8f, 0.32f, 0.2f}, console);
   desk.AddComponent<engine::BoxCollider>();
-  Part(w, "Console Top", o.transform(), PrimitiveType::Box, {0, 0.325f, 0.1f}, {0.82f, 0.015f, 0.22f}, brass);
+  static const auto ledge = Paint({0.32f, 0.25f, 0.12f}, "lock ledge");
+  Part(w, "Console Top", o.transform(), PrimitiveType::Box, {0, 0.325f, 0.1f}, {0.82f, 0.015f, 0.22f}, ledge);
   Part(w, "Board", o.transform(), PrimitiveType::Box, {0, 0.55f, 0.015f}, {0.8f, 0.42f, 0.03f}, board);
   Part(w, "Board Rim", o.transform(), PrimitiveType::Box, {0, 0.77f, 0.02f}, {0.82f, 0.025f, 0.05f}, brass);
   auto& lamp = Part(w, "Lamp", o.transform(), PrimitiveType::Sphere, {0.33f, 0.35f, 0.16f}, Vec3(0.05f), locked);
@@ -323,9 +348,11 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   std::vector<int> numbers(values.timeValues.begin(), values.timeValues.end());
   std::sort(numbers.begin(), numbers.end());
   const int places = static_cast<int>(numbers.size());
-  const float first = -kPlaceSpacing * static_cast<float>(places - 1) * 0.5f;
+  // Numbered from the left as the player faces the lock, who looks along
+  // the lock's -z: the lock's +x is on the player's left.
+  const float first = kPlaceSpacing * static_cast<float>(places - 1) * 0.5f;
   for (int i = 0; i < places; ++i) {
-    const float x = first + kPlaceSpacing * static_cast<float>(i);
+    const float x = first - kPlaceSpacing * static_cast<float>(i);
     auto& place = w.CreateObject("Place " + std::to_string(numbers[static_cast<std::size_t>(i)]), &o.transform());
     place.transform().SetLocalPosition({x, kPlaceHeight, kPlaceOut});
     Part(w, "Cup", o.transform(), PrimitiveType::Cylinder, {x, kPlaceHeight, 0.032f}, {0.11f, 0.002f, 0.11f}, cup)
@@ -354,13 +381,13 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   panelRect.SetAnchors({0, 0}, {1, 1});
   panelRect.SetSizeDelta({0, 0});
   panelRect.SetAnchoredPosition({0, 0});
-  PanelText(w, panel.transform(), "Tap a pair to swap it. Walk to leave.", {0, 0.86f}, {1, 0.96f}, 40);
+  PanelText(w, panel.transform(), "Tap between two candies to swap them. Walk to leave.", {0, 0.78f}, {1, 0.86f}, 40);
   auto& placer = panel.AddComponent<PuzzleButtons>();
   placer.panel = panelRect;
   for (int i = 0; i + 1 < places; ++i) {
     auto& slotObject = w.CreateObject("Slot " + std::to_string(i), &o.transform());
     auto& pivot = w.CreateObject("Pivot", &slotObject.transform());
-    pivot.transform().SetLocalPosition({first + kPlaceSpacing * (static_cast<float>(i) + 0.5f), kPlaceHeight, kPlaceOut});
+    pivot.transform().SetLocalPosition({first - kPlaceSpacing * (static_cast<float>(i) + 0.5f), kPlaceHeight, kPlaceOut});
     auto& slot = slotObject.AddComponent<CandyLockSlot>();
     slot.candyLock = lock;
     slot.pivot = pivot.transform();
@@ -373,7 +400,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
     auto& face = b.AddComponent<engine::Image>();
     face.sprite = engine::Sprite::Named("circle");
     face.color = engine::Color(0.85f, 0.65f, 0.3f, 0.75f);
-    PanelText(w, b.transform(), "<>", {0, 0}, {1, 1}, 54).GetComponent<engine::Text>()->color =
+    PanelText(w, b.transform(), "\u21c4", {0, 0}, {1, 1}, 64).GetComponent<engine::Text>()->color =
         engine::Color(0.1f, 0.07f, 0.05f);
     auto& button = b.AddComponent<UIButton>();
     button.hidden = false;
@@ -388,6 +415,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
   player.puzzletPanel = panel;
 
   auto& cam = CloseUp(w, "Lock Camera", o.transform(), {0, 0.53f, 0.72f}, {0, 0.52f, 0}, {0, 1, 0}, 40);
+  cam.AddComponent<SeeThroughPlayer>();
   lock.viewCamera = cam;
   placer.camera = *cam.GetComponent<engine::Camera>();
   engine::Ref<engine::MeshRenderer> lampRenderer = *lamp.GetComponent<engine::MeshRenderer>();
@@ -396,6 +424,38 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
 }
 
 // ---------------------------------------------------------------- exit
+
+namespace {
+
+// When the exit door starts to swing, the view cuts to it, wherever the
+// player is, and stays until the player walks: the way out is seen open.
+class WatchTheDoorOpen : public engine::Component {
+ public:
+  engine::Ref<ExitDoor> door;
+  engine::Ref<engine::SceneObject> view;
+  // The room behind the door, shown if the level still hides it.
+  engine::Ref<MazeRoom> room;
+
+  void Update() override {
+    if (done_) return;
+    const PlayerMovement* p = PlayerMovement::instance;
+    if (!view->ActiveSelf()) {
+      if (door->Angle() == 0) return;
+      if (room && room->IsHidden()) room->Show(false);
+      view->SetActive(true);
+      return;
+    }
+    if (p && p->InputSpeed() > 0.1f) {
+      view->SetActive(false);
+      done_ = true;
+    }
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
 
 ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values) {
@@ -426,6 +486,28 @@ ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, Ma
   door.hinge = hinge.transform();
   door.openAngle = values.exitOpenAngle;
   door.openSFX.clip = {sounds::ExitDoorOpen()};
+  // From inside the exit cell, above head height, looking at the doorway.
+  auto& view = w.CreateObject("Exit Door View", &o.transform());
+  view.transform().SetLocalPosition({0.35f, 1.7f, -1.25f});
+  view.transform().SetLocalRotation(engine::math::LookRotation(Vec3(0, 0.35f, 0.3f) - Vec3(0.35f, 1.7f, -1.25f)));
+  auto& cam = view.AddComponent<engine::Camera>();
+  cam.fieldOfView = 55;
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 20;
+  cam.depth = 3;
+  cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  // The player's lantern may be far off: a lamp of the view's own.
+  auto& lamp = w.CreateObject("Exit Door Lamp", &view.transform());
+  lamp.transform().SetPosition(o.transform().TransformPoint({0.2f, 1.1f, -0.6f}));
+  auto& light = lamp.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = engine::Color(1.0f, 0.75f, 0.5f);
+  light.intensity = 1.3f;
+  light.range = 2.5f;
+  view.SetActive(false);
+  auto& watch = o.AddComponent<WatchTheDoorOpen>();
+  watch.door = door;
+  watch.view = view;
   return door;
 }
 
@@ -473,6 +555,7 @@ void BuildExitPit(World& w, Vec3 cellCentre, MazeDirection side) {
 
 ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   ItemPlacement plan;
+  plan.start = start;
   const IntVector2 size = maze.size;
   // Steps from the start through passages and doors.
   std::vector<std::vector<int>> steps(static_cast<std::size_t>(size.x), std::vector<int>(static_cast<std::size_t>(size.z), -1));
@@ -541,6 +624,101 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   return plan;
 }
 
+namespace {
+
+// A child's drawing of how the lock works, with no words: a clock whose
+// hand points at three, a red candy beside it, and an arrow to the third
+// of five cups, where the red candy sits.
+std::shared_ptr<engine::Texture> HintDrawing() {
+  constexpr int kSize = 256;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+  auto put = [&](int x, int y, engine::Color c) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = 255;
+  };
+  auto disc = [&](float cx, float cy, float r, engine::Color c, float inner = -1) {
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+      for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+        const float d = std::hypot(x - cx, y - cy);
+        if (d <= r && d >= inner) put(x, y, c);
+      }
+    }
+  };
+  auto line = [&](float x0, float y0, float x1, float y1, float width, engine::Color c) {
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width, c);
+    }
+  };
+  const engine::Color paper(0.86f, 0.8f, 0.66f), ink(0.15f, 0.1f, 0.08f), red = CandyLooks()[0].colour;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) put(x, y, paper * (0.92f + 0.08f * std::sin(x * 0.21f + y * 0.13f)));
+  }
+  // The clock, top left (y grows down the picture), its hand at three.
+  disc(70, 70, 46, ink, 42);
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 0.5235988f;
+    disc(70 + 36 * std::sin(a), 70 - 36 * std::cos(a), k % 3 == 0 ? 4.0f : 2.5f, ink);
+  }
+  line(70, 70, 104, 70, 3, ink);
+  line(70, 70, 70, 48, 4, ink);
+  // Its candy beside it, and the arrow down to the cups.
+  disc(170, 70, 22, red);
+  line(150, 112, 150, 160, 3, ink);
+  line(150, 160, 140, 148, 3, ink);
+  line(150, 160, 160, 148, 3, ink);
+  for (int i = 0; i < 5; ++i) {
+    const float cx = 30 + 49.0f * static_cast<float>(i);
+    disc(cx, 200, 20, ink, 16);
+    for (int k = 0; k <= i; ++k) disc(cx - 4.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k), 232, 3, ink);
+  }
+  disc(30 + 49.0f * 2, 200, 14, red);
+  auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::move(rgba));
+  texture->name = "hint drawing";
+  return texture;
+}
+
+}  // namespace
+
+void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
+  // The drawing lies on the floor by the player's feet, its top to the
+  // north; the look button comes up at once.
+  auto& note = w.CreateObject("Drawing", &parent);
+  note.transform().SetPosition(start + Vec3(0.18f, 0, 0.22f));
+  Trigger(note, {0, 0.2f, -0.1f}, {0.5f, 0.4f, 0.5f});
+  static const auto drawing = [] {
+    auto m = engine::Material::Create(engine::Color::White(), "hint drawing");
+    m->texture = HintDrawing();
+    m->emission = engine::Color(0.25f, 0.23f, 0.2f);
+    return m;
+  }();
+  auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
+                     layers::Default);
+  // The quad faces -z: laid face up, its top edge to the north.
+  sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+  auto& look = note.AddComponent<ViewObject>();
+  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+
+  // A red balloon tied to the floor in a corner of the start.
+  auto& tie = w.CreateObject("Balloon", &parent);
+  tie.transform().SetPosition(start + Vec3(-0.3f, 1.0f, 0.3f));
+  static const auto rubber = Paint({0.8f, 0.08f, 0.1f}, "balloon", 0.2f);
+  auto& body = Part(w, "Body", tie.transform(), PrimitiveType::Sphere, {0.03f, 0, 0}, {0.2f, 0.24f, 0.2f}, rubber,
+                    layers::Default);
+  auto& string = tie.AddComponent<engine::LineRenderer>();
+  string.width = 0.006f;
+  string.color = engine::Color(0.85f, 0.85f, 0.8f);
+  auto& balloon = tie.AddComponent<Balloon>();
+  balloon.baloon = body.transform();
+  balloon.lineRenderer = string;
+  balloon.ropeLength = 1.0f;
+}
+
 engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
                                           IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud) {
   return engine::Template<Maze>([maze, level, start, player, hud](World& w) -> Maze& {
@@ -551,7 +729,8 @@ engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, co
       World& world = grown.world();
       World::BuildScope build(world);
       const int cabinets = level.items.maxCabineCount + kCandyCount;
-      BuildItems(world, grown, level, PlanGrownItems(grown, start, cabinets), *player, hud);
+      ItemPlacement plan = PlanGrownItems(grown, start, cabinets);
+      BuildItems(world, grown, level, plan, *player, hud);
     };
     return m;
   });
@@ -585,12 +764,16 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   if (auto* wall = dynamic_cast<MazeWall*>(exitCell.GetEdge(placement.exit.side))) {
     if (wall->wall) wall->wall->sceneObject().SetActive(false);
   }
-  ExitDoor& door = BuildExitDoor(w, exitCell.transform(), exitCell.Position(), placement.exit.side, values);
+  // On the maze, not the cell: the door answers its key and its lock even
+  // while the level hides its room.
+  ExitDoor& door = BuildExitDoor(w, maze.transform(), exitCell.Position(), placement.exit.side, values);
+  door.GetComponent<WatchTheDoorOpen>()->room = exitCell.room;
   CandyLock& lock = BuildLock(w, exitCell.transform(), exitCell.Position(), placement.lock.side, values, *hud.hud, player);
   lock.door = door;
   engine::Ref<ExitDoor> doorRef = door;
   const float openTime = values.exitOpenTime;
   lock.OnUnlocked.AddListener([doorRef, openTime] { doorRef->Open(openTime); });
+  BuildProps(w, CellAt(maze, placement.start).transform(), CellAt(maze, placement.start).Position());
   built.manager = manager;
   built.lock = lock;
   built.door = door;

@@ -16,10 +16,10 @@ namespace {
 UIImage& PopUp(engine::World& w, engine::Transform& hud, const char* name, engine::Vec2 size, const char* heading,
                engine::ClipRef sound) {
   engine::RectTransform& panel = uikit::Rect(w, name, hud, {0.5f, 0.5f}, {0, 170}, size);
-  uikit::Picture(panel, uikit::kEdge);
-  uikit::Picture(uikit::Stretch(w, "Fill", panel.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
-  uikit::Label(uikit::Rect(w, "Heading", panel.transform(), {0.5f, 1}, {0, -56}, {size.x - 40, 70}), heading, 50,
-               uikit::kInk, true);
+  uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4);
+  uikit::Label(uikit::Rect(w, "Heading", panel.transform(), {0.5f, 1}, {0, -56}, {size.x - 40, 70}), heading, 46,
+               uikit::kInk, true)
+      .wrap = false;
   engine::AudioSource& source = panel.sceneObject().AddComponent<engine::AudioSource>();
   source.clip = sound;
   source.volume = 0.7f;

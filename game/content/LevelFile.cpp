@@ -640,7 +640,15 @@ LevelData ReadLevelFile(const std::string& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevel(text.str(), path);
+  // Read up to a bound: the largest level is far smaller, and a device or
+  // pipe given by mistake (/dev/zero) would otherwise be read forever.
+  constexpr std::size_t kMaxBytes = 64u << 20;
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) throw LevelFileError(path, "", "is larger than 64 MB, far more than any level");
+  }
+  if (in.bad()) throw LevelFileError(path, "", "cannot be read");
+  return ParseLevel(text, path);
 }

@@ -18,7 +18,15 @@ std::string Number(double d) {
 }
 
 // The value as the file wrote it, cut short: the reader sees what was refused.
+// Lists and objects holding more than plain values are only named: writing
+// them out recurses as deep as they nest, and a file may nest a million deep.
 std::string Shown(const json& v) {
+  if (v.is_object()) return "an object";
+  if (v.is_array()) {
+    for (const json& item : v) {
+      if (item.is_structured()) return "a list";
+    }
+  }
   std::string text = v.dump();
   return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }

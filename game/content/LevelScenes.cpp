@@ -24,6 +24,8 @@
 #include "game/content/LevelLook.hpp"
 #include "game/content/LevelScreens.hpp"
 #include "game/content/ItemContent.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/ui/UIImage.hpp"
 #include "game/content/LockerContent.hpp"
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
@@ -32,7 +34,10 @@
 #include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/maze/MazeRoom.hpp"
+#include "game/interactables/Inventory.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIImage.hpp"
 
 using engine::Vec3;
 using engine::World;
@@ -45,7 +50,15 @@ class LaidOutMazeBaker : public engine::Component {
  public:
   engine::Ref<Maze> maze;
   void Start() override {
+    // The rooms the level hides at start are walked later: their floors
+    // belong in the mesh too.
+    std::vector<MazeRoom*> hidden;
+    for (MazeRoom* room : maze->GetRooms()) {
+      if (room->IsHidden()) hidden.push_back(room);
+    }
+    for (MazeRoom* room : hidden) room->Show(false);
     maze->BuildNavigation();
+    for (MazeRoom* room : hidden) room->Hide(false);
     maze->isComplete = true;
   }
 };
@@ -64,9 +77,12 @@ void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
 }
 
 // What the items drive on the level's HUD.
-ItemHud ItemHudOf(GameManager& gm) {
+ItemHud ItemHudOf(GameManager& gm, const LevelScreens& screens) {
   ItemHud hud;
   hud.hud = gm.HUD->transform();
+  hud.emptyPopUp = screens.emptyPopUp;
+  hud.candyPopUp = screens.candyPopUp;
+  hud.inventory = screens.inventory;
   return hud;
 }
 
@@ -94,7 +110,7 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
   return o;
 }
 
-GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
+GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, LevelScreens& screens) {
   // Built first: the pause and the close-ups reach it through its instance.
   BuildLevelLook(w, level);
 
@@ -122,7 +138,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
+  screens = BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -136,6 +152,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet) {
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
+  AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
@@ -153,22 +170,29 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
-    GameManager& gm = BuildLevel(w, generated, start + kStandHeight);
-    gm.mazeTemplate = FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start), generated,
-                                         {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm));
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight, screens);
+    // Items first (their exit wants a border cell with two walls), then the
+    // lockers beside them, then the hide spots in what corners are left.
+    gm.mazeTemplate = WithHideSpots(FurnishedWhenGrown(
+        FurnishedWithItems(templates.maze, generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm, screens)),
+        generated.locker, start));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
-    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight);
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight, screens);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
     if (layout.lock) {
-      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, ItemHudOf(gm));
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit, layout.start}, *gm.player,
+                 ItemHudOf(gm, screens));
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }
+    AddHideSpots(maze);
     gm.mazeInstance = maze;
     for (int i : laidOut.layout->roomsToHide) gm.roomsToHide.push_back(maze.rooms.at(static_cast<std::size_t>(i)));
     maze.sceneObject().AddComponent<LaidOutMazeBaker>().maze = maze;

@@ -19,6 +19,7 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/enemy/RipperRoomDetector.hpp"
 #include "game/interactables/HideSpot.hpp"
+#include "game/interactables/Interactable.hpp"
 #include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -133,12 +134,12 @@ Locker& BuildLocker(World& w, const LockerValues& values) {
 
 bool IsWall(const MazeCell& cell, MazeDirection d) { return dynamic_cast<MazeWall*>(cell.GetEdge(d)) != nullptr; }
 
-// The first corner of the room without a locker: the spot sits in it,
-// looking out across the room.
+// The first corner of the room with nothing in its cell (no locker,
+// cabinet or lock): the spot sits in it, looking out across the room.
 void AddHideSpot(MazeRoom& room) {
   for (const auto& c : room.cells) {
     MazeCell& cell = *c;
-    if (cell.locker) continue;
+    if (cell.sceneObject().GetComponentInChildren<Interactable>(true)) continue;
     for (int d = 0; d < MazeDirections::Count; ++d) {
       const auto a = static_cast<MazeDirection>(d);
       const auto b = static_cast<MazeDirection>((d + 1) % MazeDirections::Count);
@@ -154,12 +155,24 @@ void AddHideSpot(MazeRoom& room) {
   }
 }
 
+}  // namespace
+
 void AddHideSpots(Maze& maze) {
   World::BuildScope build(World::Current());
   for (const auto& r : maze.rooms) AddHideSpot(*r);
 }
 
-}  // namespace
+engine::Template<Maze> WithHideSpots(const engine::Template<Maze>& maze) {
+  return engine::Template<Maze>([maze](World& w) -> Maze& {
+    Maze& m = maze.Build(w);
+    auto before = m.furnish;
+    m.furnish = [before](Maze& grown) {
+      if (before) before(grown);
+      AddHideSpots(grown);
+    };
+    return m;
+  });
+}
 
 Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection side) {
   const engine::Template<Locker> locker([values](World& w) -> Locker& { return BuildLocker(w, values); });
@@ -177,35 +190,51 @@ void FurnishLaidOutMaze(Maze& maze, const LevelData& level) {
       if (cell->coordinates == p.cell) PlaceLocker(level.locker, *cell, p.side);
     }
   }
-  AddHideSpots(maze);
 }
 
 engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, const LockerValues& values,
                                           Vec3 keepClear) {
   return engine::Template<Maze>([maze, values, keepClear](World& w) -> Maze& {
     Maze& m = maze.Build(w);
-    m.furnish = [values, keepClear](Maze& grown) {
+    auto before = m.furnish;
+    m.furnish = [before, values, keepClear](Maze& grown) {
+      if (before) before(grown);
       for (const auto& r : grown.rooms) {
         if (r->cells.size() < 3) continue;
+        MazeCell* best = nullptr;
+        int bestWalls = 0;
         for (const auto& c : r->cells) {
           MazeCell& cell = *c;
-          const std::vector<MazeCell*> ways = cell.GetNeighbourCells();
-          if (ways.size() != 1) continue;
           const Vec3 offset = cell.Position() - keepClear;
           if (std::fabs(offset.x) < 0.5f && std::fabs(offset.z) < 0.5f) continue;
-          // The wall facing the dead end's only way in.
+          // A cabinet or the lock has the cell already.
+          if (cell.sceneObject().GetComponentInChildren<Interactable>(true)) continue;
+          int walls = 0;
+          bool door = false;
           for (int d = 0; d < MazeDirections::Count; ++d) {
             const auto side = static_cast<MazeDirection>(d);
-            auto* passage = dynamic_cast<MazePassage*>(cell.GetEdge(MazeDirections::GetOpposite(side)));
-            if (passage && passage->otherCell.Get() == ways[0] && IsWall(cell, side)) {
-              PlaceLocker(values, cell, side);
-              break;
-            }
+            walls += IsWall(cell, side) ? 1 : 0;
+            door = door || dynamic_cast<MazeDoor*>(cell.GetEdge(side)) != nullptr;
           }
-          if (cell.locker) break;
+          // A swinging door leaf would hit it.
+          if (door) continue;
+          if (walls > bestWalls) {
+            best = &cell;
+            bestWalls = walls;
+          }
         }
+        if (!best) continue;
+        // Against a wall that faces an opening, so the door opens into the room.
+        int side = -1;
+        for (int d = 0; d < MazeDirections::Count && side < 0; ++d) {
+          const auto s = static_cast<MazeDirection>(d);
+          if (IsWall(*best, s) && !IsWall(*best, MazeDirections::GetOpposite(s))) side = d;
+        }
+        for (int d = 0; d < MazeDirections::Count && side < 0; ++d) {
+          if (IsWall(*best, static_cast<MazeDirection>(d))) side = d;
+        }
+        PlaceLocker(values, *best, static_cast<MazeDirection>(side));
       }
-      AddHideSpots(grown);
     };
     return m;
   });

@@ -78,6 +78,20 @@ class PauseControls : public engine::Component {
   int held_ = -1;
 };
 
+// Fades the HUD back while the pause screen is up.
+class FadeHudWhilePaused : public engine::Component {
+ public:
+  engine::Ref<engine::CanvasGroup> hud;
+  void OnEnable() override {
+    restore_ = hud->alpha;
+    hud->alpha = restore_ * 0.35f;
+  }
+  void OnDisable() override { hud->alpha = restore_; }
+
+ private:
+  float restore_ = 1;
+};
+
 }  // namespace
 
 void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager& gm, LevelScreens& screens) {
@@ -85,12 +99,14 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   using uikit::Rect;
 
   engine::RectTransform& root = uikit::Stretch(w, "Pause Screen", canvas.transform());
-  // The greyed level shows through; the dim takes every touch meant for
-  // the HUD behind it.
-  Picture(uikit::Stretch(w, "Dim", root.transform()), Color(0, 0, 0, 0.3f), nullptr, true);
-  engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {780, 880});
-  Picture(panel, uikit::kEdge);
-  Picture(uikit::Stretch(w, "Fill", panel.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
+  // The greyed level shows through, and the HUD is faded back (below);
+  // a clear cover takes every touch meant for the HUD. A dim over the whole
+  // picture would make a software rasteriser blend every pixel again for
+  // little gain over the grey.
+  Picture(uikit::Stretch(w, "Cover", root.transform()), Color(0, 0, 0, 0), nullptr, true);
+  const engine::Vec2 half{390, 440};
+  engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, half * 2.0f);
+  uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4).raycastTarget = true;
   uikit::Label(Rect(w, "Title", panel.transform(), {0.5f, 0.5f}, {0, 330}, {700, 130}), "PAUSED", 104, uikit::kInk,
                true);
   Picture(Rect(w, "Rule", panel.transform(), {0.5f, 0.5f}, {0, 255}, {560, 6}), uikit::kBlood);
@@ -121,8 +137,8 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
 
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 145}, {50, 80});
   uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
-  uikit::Label(Rect(w, "Keys", root.transform(), {0.5f, 0.5f}, {0, -488}, {1200, 50}),
-               "Esc resumes   \u2191 \u2193 choose   Enter presses", 30, uikit::kDimInk);
+  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -406}, {740, 44}),
+               "Esc resumes   \u2191 \u2193 choose   Enter presses", 28, uikit::kDimInk);
 
   PauseControls& keys = canvas.AddComponent<PauseControls>();
   keys.manager = gm;
@@ -132,6 +148,7 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   for (int i = 0; i < 4; ++i)
     screens.pauseButtons[static_cast<std::size_t>(i)]->onPointerDown.AddListener([&keys, i] { keys.Choose(i); });
 
+  root.sceneObject().AddComponent<FadeHudWhilePaused>().hud = gm.HUD;
   root.sceneObject().SetActive(false);
   screens.pauseScreen = &root.sceneObject();
 }

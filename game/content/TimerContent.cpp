@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/content/Sounds.hpp"
+#include "game/content/UiKit.hpp"
+#include "game/flow/PauseInfo.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/ui/UIText.hpp"
 
@@ -80,4 +82,24 @@ Timer& BuildEscapeTimer(engine::World& w, engine::Transform& hud, engine::SceneO
   timer.stopSFX.clip = {sounds::TimerStop()};
   timer.stopSFX.volume = 0.8f;
   return timer;
+}
+
+void AddPauseInfo(engine::World& w, engine::SceneObject& pauseScreen) {
+  // Inside the screen's panel when it has one, under its title.
+  engine::Transform* parent = &pauseScreen.transform();
+  for (engine::Transform* child : pauseScreen.transform().Children()) {
+    if (child->sceneObject().Name() == "Panel") parent = child;
+  }
+  auto& line = uikit::Rect(w, "Pause Info", *parent, {0.5f, 0.5f}, {0, 226}, {700, 48});
+  uikit::Label(uikit::Rect(w, "Candies Label", line.transform(), {0.5f, 0.5f}, {-200, 0}, {200, 48}), "Candies", 34,
+               uikit::kDimInk, false, engine::TextAnchor::MiddleRight);
+  engine::Text& candies = uikit::Label(uikit::Rect(w, "Candies", line.transform(), {0.5f, 0.5f}, {-40, 0}, {100, 48}),
+                                       "0/5", 34, uikit::kInk, true, engine::TextAnchor::MiddleLeft);
+  uikit::Label(uikit::Rect(w, "Time Label", line.transform(), {0.5f, 0.5f}, {110, 0}, {120, 48}), "Time", 34,
+               uikit::kDimInk, false, engine::TextAnchor::MiddleRight);
+  engine::Text& time = uikit::Label(uikit::Rect(w, "Time", line.transform(), {0.5f, 0.5f}, {250, 0}, {140, 48}),
+                                    "00:00", 34, uikit::kInk, true, engine::TextAnchor::MiddleLeft);
+  auto& info = pauseScreen.AddComponent<PauseInfo>();
+  info.candiesCount = candies;
+  info.gameTime = time;
 }

@@ -11,3 +11,7 @@ class Timer;
 
 Timer& BuildEscapeTimer(engine::World& world, engine::Transform& hud, engine::SceneObject& endGameScreen,
                         engine::Vec3 glowAt);
+
+// The pause screen's line of the candies found and the time so far, under
+// the panel's title.
+void AddPauseInfo(engine::World& world, engine::SceneObject& pauseScreen);

@@ -47,6 +47,30 @@ engine::Text& Label(engine::RectTransform& r, const std::string& text, int size,
   return t;
 }
 
+void Border(engine::World& w, engine::RectTransform& r, engine::Color color, float width) {
+  struct Strip {
+    engine::Vec2 min, max, size;
+  };
+  const Strip strips[] = {{{0, 1}, {1, 1}, {0, width}},
+                          {{0, 0}, {1, 0}, {0, width}},
+                          {{0, 0}, {0, 1}, {width, -2 * width}},
+                          {{1, 0}, {1, 1}, {width, -2 * width}}};
+  for (const Strip& s : strips) {
+    engine::RectTransform& e = engine::RectTransform::Of(w.CreateObject("Edge", &r.transform()));
+    e.SetAnchors(s.min, s.max);
+    e.SetPivot({s.min.x == s.max.x ? s.min.x : 0.5f, s.min.y == s.max.y ? s.min.y : 0.5f});
+    e.SetSizeDelta(s.size);
+    e.SetAnchoredPosition({0, 0});
+    Picture(e, color);
+  }
+}
+
+engine::Image& Panel(engine::World& w, engine::RectTransform& r, engine::Color fill, engine::Color edge, float width) {
+  engine::Image& img = Picture(r, fill);
+  Border(w, r, edge, width);
+  return img;
+}
+
 UIButton& Button(engine::World& w, const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                  engine::Vec2 pos, engine::Vec2 size, const std::string& label, const ButtonLook& look, bool hidden) {
   // The root takes the pointer and is scaled to show and hide; the base
@@ -55,19 +79,27 @@ UIButton& Button(engine::World& w, const std::string& name, engine::Transform& p
   Picture(root, engine::Color(0, 0, 0, 0), nullptr, true);
   if (look.underlay) look.underlay(root);
   const float depth = 10;
-  engine::RectTransform& base = Rect(w, "Base", root.transform(), {0.5f, 0.5f}, {0, -depth / 2}, size);
-  Picture(base, look.edge * engine::Color(0.5f, 0.5f, 0.5f, 1), look.shape);
-  engine::RectTransform& face = Rect(w, "Face", root.transform(), {0.5f, 0.5f}, {0, depth / 2}, size);
-  Picture(face, look.edge, look.shape);
-  // The face proper, inside a rim of the edge colour.
-  engine::RectTransform& inner = Stretch(w, "Fill", face.transform());
-  inner.SetSizeDelta({-8, -8});
-  Picture(inner, look.face, look.shape);
-  if (!label.empty()) Label(Stretch(w, "Label", face.transform()), label, look.fontSize, look.ink, true);
+  const engine::Color base = look.edge * engine::Color(0.5f, 0.5f, 0.5f, 1);
+  engine::RectTransform* face = nullptr;
+  if (look.shape) {
+    // Round: the base a disc under the face, the rim a disc behind the fill.
+    Picture(Rect(w, "Base", root.transform(), {0.5f, 0.5f}, {0, -depth / 2}, size), base, look.shape);
+    face = &Rect(w, "Face", root.transform(), {0.5f, 0.5f}, {0, depth / 2}, size);
+    Picture(*face, look.edge, look.shape);
+    engine::RectTransform& inner = Stretch(w, "Fill", face->transform());
+    inner.SetSizeDelta({-8, -8});
+    Picture(inner, look.face, look.shape);
+  } else {
+    // Square: only the base's lip below the face is ever seen.
+    Picture(Rect(w, "Base", root.transform(), {0.5f, 0.5f}, {0, -size.y / 2}, {size.x, 2 * depth}), base);
+    face = &Rect(w, "Face", root.transform(), {0.5f, 0.5f}, {0, depth / 2}, size);
+    Panel(w, *face, look.face, look.edge, 4);
+  }
+  if (!label.empty()) Label(Stretch(w, "Label", face->transform()), label, look.fontSize, look.ink, true);
 
   UIButton& b = root.sceneObject().AddComponent<UIButton>();
   b.hidden = hidden;
-  b.buttonRect = face;
+  b.buttonRect = *face;
   b.pressOffset = {0, -depth};
   b.clickSFX.clip = {sounds::ButtonClick()};
   b.clickSFX.volume = 0.6f;
@@ -75,7 +107,11 @@ UIButton& Button(engine::World& w, const std::string& name, engine::Transform& p
 }
 
 engine::Image& FaceOf(UIButton& button) {
-  return *button.buttonRect->transform().Children().at(0)->sceneObject().GetComponent<engine::Image>();
+  // A round face's fill is a child of its own; a square face is its fill.
+  engine::SceneObject& face = button.buttonRect->sceneObject();
+  for (engine::Transform* c : face.transform().Children())
+    if (c->sceneObject().Name() == "Fill") return *c->sceneObject().GetComponent<engine::Image>();
+  return *face.GetComponent<engine::Image>();
 }
 
 }  // namespace uikit

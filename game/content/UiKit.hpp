@@ -45,6 +45,13 @@ engine::Image& Picture(engine::RectTransform& r, engine::Color color, std::share
 engine::Text& Label(engine::RectTransform& r, const std::string& text, int size, engine::Color color,
                     bool bold = false, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 
+// A border of `width` inside `r`'s edges, as four strips: a filled panel
+// under a fill would be blended twice over, which a software rasteriser
+// pays for on every pixel.
+void Border(engine::World& w, engine::RectTransform& r, engine::Color color, float width);
+// A panel: a fill with a border.
+engine::Image& Panel(engine::World& w, engine::RectTransform& r, engine::Color fill, engine::Color edge, float width);
+
 struct ButtonLook {
   engine::Color face = kFace;
   engine::Color edge = kEdge;

@@ -19,6 +19,7 @@
 #include "engine/core/Log.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
+#include "game/interactables/Cabinet.hpp"
 #include "game/interactables/HideSpot.hpp"
 #include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"
@@ -105,6 +106,17 @@ void RipperAI::Update() {
     IsGoingDoor = velocity > walkSpeed * 0.5f && doorDistance < 0.65f;
     break;
   }
+}
+
+Cabinet* RipperAI::CheckCabinets() const {
+  MazeRoom* room = curRoom.Get();
+  if (!room) return nullptr;
+  for (const auto& cabinet : room->roomCabinets) {
+    if (!cabinet) continue;
+    const Vec3 v = cabinet->GetPosition() - tform().Position();
+    if (engine::math::Angle(eyes->Forward(), v) < 80 && cabinet->IsOpen) return cabinet.Get();
+  }
+  return nullptr;
 }
 
 void RipperAI::DoPlayerCalculations() {
@@ -355,6 +367,7 @@ engine::Routine RipperAI::Idle(bool do_patrol, int index, float idle_time_mult) 
     if (player && player->IsCatched) co_return;
     idleTimer += engine::Time::DeltaTime();
     LookForPlayer();
+    CheckCabinets();
     co_await engine::NextFrame();
   }
   if (do_patrol) StartPatrol();

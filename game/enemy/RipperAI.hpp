@@ -34,6 +34,7 @@ class AudioSource;
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
+class Cabinet;
 class Locker;
 class MazeCell;
 class MazeRoom;
@@ -137,6 +138,10 @@ class RipperAI : public engine::Component {
   void UpdateLocation();
   // Back into play after a respawn, in a room other than the player's.
   void ResetAI();
+
+  // The first open cabinet of curRoom whose front lies within 80 degrees
+  // of the eyes' axis, or null. The idle asks it; nothing acts on it yet.
+  Cabinet* CheckCabinets() const;
 
   // ---- rooms and cells
   // The cell whose floor lies within 1 unit below the enemy, or null.

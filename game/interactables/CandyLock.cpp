@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/interactables/CandyLockChecker.hpp"
 #include "game/interactables/CandyLockSlot.hpp"
 #include "game/interactables/Inventory.hpp"
@@ -16,9 +17,11 @@
 
 namespace {
 
-// The escape time is fixed when the lock opens, not at the exit.
-void StopEscapeTimer() {
-  // Timer::instance->StopTimer() once the escape timer is in the level.
+// The escape time is fixed when the lock opens, not at the exit. A level
+// without a timer (a test's) has no time to fix.
+void StopEscapeTimer(Timer* timer) {
+  if (!timer) timer = Timer::instance;
+  if (timer) timer->StopTimer();
 }
 
 }  // namespace
@@ -117,7 +120,7 @@ engine::Routine CandyLock::UnlockDoor() {
   unlocked = true;
   player->puzzletPanel->SetActive(false);
   player->SetInteractableObject({});
-  StopEscapeTimer();
+  StopEscapeTimer(timer.Get());
   co_await engine::Seconds(0.35f);
   PlayOneShot(unlockSFX);
   co_await StartRoutine(RotateCandies(0.5f, -720));

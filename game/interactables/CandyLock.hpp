@@ -18,6 +18,7 @@ class CandyLockChecker;
 class CandyLockSlot;
 class ExitDoor;
 class PlayerMovement;
+class Timer;
 
 class CandyLock : public Interactable {
  public:
@@ -34,6 +35,8 @@ class CandyLock : public Interactable {
   SFX unlockSFX;
   // The exit door behind the lock; the level's OnUnlocked listener opens it.
   engine::Ref<ExitDoor> door;
+  // The escape timer; the level's own when left empty.
+  engine::Ref<Timer> timer;
   // A slot is turning: flips from the panel are refused.
   bool isFlipping = false;
   // The close-up is open.

@@ -21,12 +21,18 @@ PlayerMovement* Interactable::NoticePlayer(engine::Collider& other) {
     if (!found) return nullptr;
     player = *found;
     found->SetInteractableObject(*this);
+  } else if (player->InteractableObject.IsEmpty()) {
+    // A neighbour whose volume the player just left let go of the player,
+    // who still stands in this one.
+    player->SetInteractableObject(*this);
   }
   return player.Get();
 }
 
 void Interactable::ForgetPlayer() {
-  if (PlayerMovement* p = player.Get()) p->SetInteractableObject({});
+  // Only itself: the player may stand at a neighbour by now.
+  PlayerMovement* p = player.Get();
+  if (p && p->InteractableObject.Get() == this) p->SetInteractableObject({});
   player.Reset();
 }
 

@@ -12,6 +12,11 @@
 // OnTriggerExit, which calls SetInteractableObject(none) and clears
 // `player`. Each derived class adds its own guards around these calls.
 //
+// Where two volumes overlap (a locker beside a cabinet), leaving one must
+// not leave the player with nothing while it stands in the other: an
+// object clears the player's interactable only when it is itself, and one
+// that still holds the player takes the empty place again on its next step.
+//
 // The player uses the object through PlayerMovement::Interact(), which calls
 // Intreract(true) on the registered interactable; the enemy calls
 // Intreract(false) on a locker it searches.

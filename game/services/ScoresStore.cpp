@@ -1,5 +1,7 @@
 #include "game/services/ScoresStore.hpp"
 
+#include "engine/storage/Persist.hpp"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -223,7 +225,10 @@ bool ScoresStore::Add(const std::string& leaderboard, const std::string& player,
     rc = insert.Step();
     rc = rc == SQLITE_DONE ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) : rc;
   }
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    engine::PersistStoredFiles();
+    return true;
+  }
   std::string message = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   Report("scores: cannot add " + std::to_string(score) + " to " +

@@ -15,6 +15,9 @@
 #include "app/Program.hpp"
 #include "app/ScriptedInput.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scenes/SceneManager.hpp"
@@ -61,7 +64,8 @@ class ScriptedInputTest : public ::testing::Test {
   // Plays `script` for `frames` frames of scene `scene`; the events are
   // written to `recordTo` when given. `atFrame` runs after each frame.
   EndState Play(const std::string& script, int64_t frames, int scene = kLaidOutLevelIndex,
-                const std::string& recordTo = "", const std::function<void(int64_t)>& atFrame = {}) {
+                const std::string& recordTo = "",
+                const std::function<void(int64_t, engine::World&)>& atFrame = {}) {
     std::string path = dir_ + "/script.txt";
     WriteAll(path, script);
     std::vector<engine::WindowEvent> events;
@@ -83,7 +87,7 @@ class ScriptedInputTest : public ::testing::Test {
       playback.DeliverDue(platform, world);
       platform.PumpEvents(world);
       world.Step();
-      if (atFrame) atFrame(i);
+      if (atFrame) atFrame(i, world);
     }
     EXPECT_TRUE(recording.Close());
     EndState s;
@@ -120,7 +124,7 @@ TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
   float walked = 0;
   // Walk east, then Space: the level starts over with the player at its start.
   const EndState reloaded = Play("1 key down Right\n80 key up Right\n90 key down Space\n91 key up Space\n", 100,
-                                 kLaidOutLevelIndex, "", [&](int64_t frame) {
+                                 kLaidOutLevelIndex, "", [&](int64_t frame, engine::World&) {
                                    if (frame == 89) {
                                      before = GameManager::instance;
                                      walked = PlayerMovement::instance->Position().x - still.player.x;
@@ -156,6 +160,79 @@ TEST_F(ScriptedInputTest, ARecordingReplaysToTheSameState) {
   EXPECT_EQ(replayed.playerRotation, original.playerRotation);
   EXPECT_EQ(replayed.enemy, original.enemy);
   EXPECT_NE(original.player, Play("", 240).player) << "the walk must have moved the player";
+}
+
+// Escape pauses; the pause panel's Resume button, pressed and released by
+// the pointer at its centre, lets the game run on.
+TEST_F(ScriptedInputTest, EscapePausesAndTheResumeButtonPressedByThePointerRunsTheGameOn) {
+  const std::string pause = "200 key down Escape\n201 key up Escape\n";
+  // Where the button is, in window pixels (top-left origin), once paused.
+  engine::Vec2 resume{-1, -1};
+  Play(pause, 210, kLaidOutLevelIndex, "", [&](int64_t frame, engine::World& world) {
+    if (frame != 210) return;
+    GameManager& gm = *GameManager::instance;
+    ASSERT_TRUE(gm.IsPaused());
+    EXPECT_TRUE(gm.pauseScreen->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0001f);
+    engine::SceneObject* button = world.FindByName("Resume Button");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveInHierarchy());
+    auto corners = button->GetComponent<engine::RectTransform>()->WorldCorners();
+    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    // The canvas's world units are the screen's pixels, y up.
+    resume = {centre.x, world.GetSystem<engine::InputSystem>().ScreenSize().y - centre.y};
+  });
+  ASSERT_GE(resume.x, 0);
+  const std::string at = std::to_string(resume.x) + " " + std::to_string(resume.y);
+
+  double pausedTime = 0;
+  Play(pause + "260 pointer down " + at + "\n262 pointer up " + at + "\n" + "300 key down Up\n", 400,
+       kLaidOutLevelIndex, "", [&](int64_t frame, engine::World&) {
+         GameManager& gm = *GameManager::instance;
+         if (frame == 261) {
+           EXPECT_TRUE(gm.IsPaused()) << "pressed, not yet released";
+           pausedTime = gm.GameTime();
+         }
+         if (frame == 262) {
+           EXPECT_FALSE(gm.IsPaused()) << "released on the button";
+         }
+         if (frame == 400) {
+           EXPECT_FALSE(gm.IsPaused());
+           EXPECT_FALSE(gm.pauseScreen->ActiveInHierarchy());
+           EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+           // Running again: the clock goes on at its pace and the player walks.
+           EXPECT_NEAR(gm.GameTime() - pausedTime, 138 / 60.0, 0.05);
+         }
+       });
+  const EndState still = Play(pause, 400);
+  const EndState resumed = Play(pause + "260 pointer down " + at + "\n262 pointer up " + at + "\n300 key down Up\n", 400);
+  EXPECT_GT(resumed.player.z - still.player.z, 0.3f) << "the player walks once resumed";
+}
+
+// The program itself: what it plays from --input it writes to --record, in
+// the frames it played them.
+TEST(ProgramInputTest, TheProgramRecordsWhatItPlays) {
+  const std::string dir = TempDir();
+  const std::string played = "3 key down Left Shift\n4 pointer down 100.5 600\n9 pointer up 101 598.25\n"
+                             "12 key up Left Shift\n";
+  WriteAll(dir + "/input.txt", "# a comment\n" + played + "\n900 key down Up\n");
+  app::Options o;
+  o.headless = true;
+  o.frames = 20;
+  o.scene = kLaidOutLevelIndex;
+  o.dataDir = dir;
+  o.logLevel = engine::LogLevel::Warning;
+  o.inputFile = dir + "/input.txt";
+  o.recordFile = dir + "/record.txt";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Run(o), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::string recorded = ReadAll(dir + "/record.txt");
+  ASSERT_EQ(recorded.rfind('#', 0), 0u) << recorded;
+  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), played);
+  EXPECT_NE(err.find("input.txt: the run ended before the events from frame 900 on were played"), std::string::npos)
+      << err;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramInputTest, ABadInputFileStopsTheRunBeforeItsFirstFrame) {

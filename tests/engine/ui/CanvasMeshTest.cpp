@@ -188,3 +188,17 @@ TEST(CanvasDrawing, SpritesSampleTheirPartOfTheTexture) {
 }
 
 }  // namespace
+
+TEST(CanvasDrawing, AClearHitAreaDrawsNothingButStillTakesThePress) {
+  UiWorld ui;
+  Image& area = ui.ImageAt("area", {0, 0}, {400, 400});
+  area.color = Color(0, 0, 0, 0);
+  Outline& shadow = area.sceneObject().AddComponent<Outline>();
+  shadow.useGraphicAlpha = false;
+  ui.world.Step();
+  // Only its outline, which has an alpha of its own, is drawn.
+  EXPECT_FLOAT_EQ(Area(Build(ui)), 400 * 400);
+  EXPECT_EQ(ui.ui().Raycast({960, 540}).graphic, &area);
+  shadow.SetEnabled(false);
+  EXPECT_TRUE(Build(ui).vertices().empty());
+}

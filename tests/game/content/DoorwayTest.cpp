@@ -2,6 +2,8 @@
 // enemy stands in either half's volume and closes once the last has left.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include "support/LaidOutLevel.hpp"
 
 #include "engine/core/Error.hpp"
@@ -57,12 +59,7 @@ class DoorwayTest : public ::testing::Test {
     far = &Half(1, MazeDirection::West);
   }
   void TearDown() override { engine::SceneManager::ClearRegistry(); }
-  MazeDoor& Half(int x, MazeDirection side) {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, 1)) return dynamic_cast<MazeDoor&>(*c->GetEdge(side));
-    }
-    throw engine::MissingReference();
-  }
+  MazeDoor& Half(int x, MazeDirection side) { return dynamic_cast<MazeDoor&>(*CellAt(x, 1).GetEdge(side)); }
   void Push(engine::Vec2 direction) {
     MovePad& pad = *player->movePad;
     pad.OnPointerDown(engine::PointerEventData{});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/content/LevelFile.hpp"
 
 namespace {
@@ -77,8 +79,25 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
   }
 }
 
-TEST(LevelFileTest, AMissingFileIsNamed) {
-  EXPECT_THROW(ReadLevelFile("/nonexistent/level.json"), LevelFileError);
+TEST(LevelFileTest, AFileThatIsNoLevelSaysWhatItIs) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"/nonexistent/level.json", "/nonexistent/level.json: not found"},
+      {"no-such-level.json", "no-such-level.json: not found (looked for " + here + "/no-such-level.json)"},
+      {"/tmp", "/tmp: is a folder, not a level file"},
+      {"/dev/zero", "/dev/zero: is larger than 64 MB, far more than any level"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadLevelFile(c.path);
+      ADD_FAILURE() << "read: " << c.path;
+    } catch (const LevelFileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(LevelFileTest, ReadsThePlayersValuesStartAndExit) {
@@ -181,6 +200,11 @@ TEST(LevelFileTest, RefusesNumbersBeyondWhatTheirFieldHolds) {
       {generated + R"("FootSteps": {"stepSpeed": 1e300}}})", "components.FootSteps.stepSpeed: expected a number from 0 to 10, not 1e+300"},
       {layout + R"("start": [4294967297, 4294967299]}})", "layout.start: expected the start cell as [x, z] of whole numbers from 0 to 255, not [4294967297,4294967299]"},
       {layout + R"("exit": {"cell": [-1, 0], "side": "west"}}})", "layout.exit.cell: expected the exit cell as [x, z] of whole numbers from 0 to 255"},
+      // Refused without writing the value out, which would recurse a million deep.
+      {generated + R"("MazeDoor": {"hearDistance": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}",
+       "components.MazeDoor.hearDistance: expected a number, not a list"},
+      {generated + R"("NoizeVizualisator": {"waves": {"a": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}}",
+       "components.NoizeVizualisator.waves: expected a whole number, not an object"},
   };
   for (const Case& c : cases) {
     try {

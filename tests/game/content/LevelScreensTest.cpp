@@ -14,12 +14,17 @@
 #include "engine/render/PostProcessVolume.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/content/LevelFile.hpp"
 #include "game/effects/PostProcessing.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/interactables/InventoryItem.hpp"
+#include "game/interactables/ItemManager.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
+#include "game/ui/UIImage.hpp"
 
 namespace {
 
@@ -191,4 +196,53 @@ TEST_F(LevelScreensTest, ACatchShowsTheFaceWithTheLivesLeftAndEscapeDoesNotPause
   EXPECT_EQ(TextUnder(last, "Title"), "NO WAY OUT");
   EXPECT_EQ(TextUnder(last, "Summary").rfind("Caught 2 times, with no lives left.\nYou lasted 0:0", 0), 0u)
       << TextUnder(last, "Summary");
+}
+
+// The shipped cellar, with its cabinets, candies and lock.
+class CellarScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("levels/cellar.json"));
+    engine::Random::Shared().Seed(3);
+    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    for (int i = 0; i < 10; ++i) world.Step();
+    ASSERT_NE(ItemManager::instance, nullptr);
+    ASSERT_NE(Inventory::instance, nullptr);
+  }
+  void TearDown() override { engine::SceneManager::ClearRegistry(); }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step();
+  }
+
+  engine::World world{engine::WorldOptions{1.0 / 60}};
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
+};
+
+TEST_F(CellarScreensTest, AFoundCandyPopsUpAndFliesIntoTheInventoryWhoseIconOpensItsRow) {
+  ItemManager& items = *ItemManager::instance;
+  Inventory& inventory = *Inventory::instance;
+  ASSERT_EQ(items.candyPopUp.Get(), world.FindByName("Candy Pop-up")->GetComponent<UIImage>());
+  ASSERT_EQ(items.emptyPopUp.Get(), world.FindByName("Empty Pop-up")->GetComponent<UIImage>());
+  ASSERT_EQ(inventory.slots.size(), 5u);
+  EXPECT_FALSE(inventory.content->ActiveSelf()) << "the row starts closed";
+
+  Candy& candy = *items.candies.at(0);
+  items.DrawPopUp(0, 0.5f, &candy);
+  Steps(20);
+  EXPECT_EQ(items.candyPopUp->description->text, candy.description);
+  EXPECT_GT(items.candyPopUp->transform().LocalScale().x, 0.9f);
+  Steps(80);
+  EXPECT_EQ(inventory.slots[0]->GetItem(), &candy);
+  EXPECT_TRUE(inventory.slots[0]->iconImage->enabled());
+  EXPECT_EQ(items.candyPopUp->icon->transform().Parent(), &items.candyPopUp->transform()) << "the picture is back";
+
+  // A finger on the candy icon opens the row, and again closes it.
+  const engine::Vec3 icon = inventory.rect->transform().Position();
+  for (bool open : {true, false}) {
+    input.QueuePress({icon.x, icon.y});
+    Steps(1);
+    input.QueueRelease({icon.x, icon.y});
+    Steps(1);
+    EXPECT_EQ(inventory.content->ActiveSelf(), open);
+  }
 }

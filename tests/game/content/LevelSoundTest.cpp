@@ -1,5 +1,5 @@
 // The sound and the escape time of a built level: the ambience under the
-// play, the pause music in its place while paused, the ambience fading on
+// play, the pause music and information in its place while paused, the ambience fading on
 // the escape, the pool kept over a reload, and the escape time reaching the
 // leaderboard panel.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "game/audio/PauseAmbience.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/PauseInfo.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardPanel.hpp"
@@ -77,7 +78,12 @@ TEST_F(LevelSoundTest, PausingSwapsTheAmbienceForThePauseMusicAndBack) {
   EXPECT_EQ(Bed().clip->name, "ambience with heartbeat");
 
   GameManager& gm = *GameManager::instance;
+  Steps(125);
   gm.PauseGame();
+  auto* info = gm.pauseScreen->GetComponent<PauseInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->candiesCount->text, "0/5");
+  EXPECT_EQ(info->gameTime->text, "00:02");
   EXPECT_FALSE(Bed().isPlaying());
   EXPECT_TRUE(Bed().isPaused());
   Steps(60);  // a real second: past the music's start delay

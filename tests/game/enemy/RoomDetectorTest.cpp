@@ -3,6 +3,8 @@
 // shown floor or in a doorway.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include <memory>
 
 #include "support/LaidOutLevel.hpp"
@@ -60,12 +62,7 @@ struct Level {
     world.reset();
     engine::SceneManager::ClearRegistry();
   }
-  MazeCell& Cell(int x, int z) const {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, z)) return *c;
-    }
-    throw engine::MissingReference();
-  }
+  MazeCell& Cell(int x, int z) const { return CellAt(x, z); }
   void PutEnemy(Vec3 at, Vec3 facing) {
     ai->tform().SetPosition(at);
     ai->SetLookDirection(facing, 0);

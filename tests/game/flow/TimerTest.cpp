@@ -1,5 +1,6 @@
 // The escape timer over the level manager's play time: the display, its
-// count while paused, the stop on the unlock and the score it reports.
+// count while paused, the stop on the unlock and the score it reports; the
+// pause screen's line of candies and time.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.hpp"
@@ -10,7 +11,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/PauseInfo.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/interactables/Inventory.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardService.hpp"
@@ -124,4 +127,35 @@ TEST_F(TimerTest, StoppedInTheFrameItWasEnabledItReportsZero) {
   EXPECT_EQ(label->text, "Escape time 00:00");
   ASSERT_EQ(Reported().size(), 1u);
   EXPECT_EQ(Reported()[0].score, 0);
+}
+
+TEST_F(TimerTest, ThePauseScreenShowsTheCandiesFoundAndTheTimeSoFar) {
+  auto& inventory = world.CreateObject("Inventory").AddComponent<Inventory>();
+  auto& screen = world.CreateObject("Pause Screen");
+  screen.SetActive(false);
+  auto& info = screen.AddComponent<PauseInfo>();
+  info.candiesCount = world.CreateObject("Candies", &label->transform()).AddComponent<engine::Text>();
+  info.gameTime = world.CreateObject("Time", &label->transform()).AddComponent<engine::Text>();
+  timer->sceneObject().SetActive(true);
+  PlayUntil(10);
+  // Its display stops reading the time, so only the pause screen does.
+  timer->sceneObject().SetActive(false);
+  PlayUntil(83.5);
+  inventory.CandiesCount = 3;
+  EXPECT_FLOAT_EQ(timer->Time(), 10.0f);
+
+  screen.SetActive(true);  // as the pause does
+  EXPECT_EQ(info.candiesCount->text, "3/5");
+  EXPECT_EQ(info.gameTime->text, "01:23");
+  // The timer's own record is refreshed too: a stop now reports this time.
+  EXPECT_FLOAT_EQ(timer->Time(), 83.5f);
+  EXPECT_EQ(timer->Minutes(), 1);
+  EXPECT_EQ(timer->Seconds(), 23);
+
+  screen.SetActive(false);
+  inventory.CandiesCount = 5;
+  PlayUntil(130);
+  screen.SetActive(true);
+  EXPECT_EQ(info.candiesCount->text, "5/5");
+  EXPECT_EQ(info.gameTime->text, "02:10");
 }

@@ -98,3 +98,38 @@ TEST(InteractableTest, AngleFromForwardFollowsTheObjectsTurnAndIsZeroForNoDirect
   EXPECT_NEAR(f.probe->AngleFromForward({-2, 0, 0}), 180, 1e-3);
   EXPECT_EQ(f.probe->AngleFromForward({0, 0, 0}), 0);
 }
+
+TEST(InteractableTest, LeavingOneOfTwoOverlappingVolumesLeavesThePlayerAtTheOther) {
+  Fixture f;
+  Probe* second = nullptr;
+  {
+    engine::World::BuildScope build(f.world);
+    auto& o = f.world.CreateObject("Second");
+    o.SetLayer(engine::kIgnoreRaycastLayer);
+    o.transform().SetPosition({0.8f, 0, 0});
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1, 2, 1};
+    second = &o.AddComponent<Probe>();
+  }
+  PlayerMovement& p = *f.rig.player;
+  struct Case {
+    const char* what;
+    Vec3 first, overlap, last;  // where the player stands in turn
+    Probe* at;                  // the one whose volume holds the player last
+  } cases[] = {
+      {"from the first into the second", {-0.3f, 0, 0}, {0.4f, 0, 0}, {1.1f, 0, 0}, second},
+      {"from the second back into the first", {1.1f, 0, 0}, {0.4f, 0, 0}, {-0.3f, 0, 0}, f.probe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Vec3& at : {c.first, c.overlap, c.last}) {
+      p.GetTransform().SetPosition(at);
+      f.world.RunFrames(3);
+    }
+    EXPECT_EQ(p.InteractableObject.Get(), c.at);
+    p.Interact();
+    EXPECT_EQ(c.at->uses, 1);
+    c.at->uses = 0;
+  }
+}

@@ -2,6 +2,8 @@
 // joystick, the enemy's search and its catch of a hidden player.
 #include <gtest/gtest.h>
 
+#include "support/MazeCells.hpp"
+
 #include "support/LaidOutLevel.hpp"
 
 #include "engine/animation/Animator.hpp"
@@ -61,12 +63,7 @@ class LockerTest : public ::testing::Test {
     locker = Cell(0, 1).locker.Get();
     ASSERT_NE(locker, nullptr);
   }
-  MazeCell& Cell(int x, int z) const {
-    for (MazeCell* c : Maze::instance->sceneObject().GetComponentsInChildren<MazeCell>(true)) {
-      if (c->coordinates == IntVector2(x, z)) return *c;
-    }
-    throw engine::MissingReference();
-  }
+  MazeCell& Cell(int x, int z) const { return CellAt(x, z); }
   // The player on the floor of the locker's cell, `back` south of its
   // centre, turned `yaw` degrees from north.
   void Stand(float back, float yaw) {

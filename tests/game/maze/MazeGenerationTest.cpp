@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <set>
 
@@ -253,5 +255,29 @@ TEST(MazeGenerationTest, FullyInitializedCellHasNoDirectionToGive) {
     FAIL();
   } catch (const engine::InvalidOperation& e) {
     EXPECT_STREQ(e.what(), "MazeCell has no uninitialized directions left.");
+  }
+}
+
+TEST(MazeGenerationTest, GrownRoomsListTheirDoorsOnTheirOwnSideMergedRoomsIncluded) {
+  // Two settings entries with many doors; one entry, where rooms merge.
+  for (int settingsCount : {2, 1}) {
+    SCOPED_TRACE(settingsCount);
+    MazeFixture f(settingsCount);
+    Maze& m = f.Grow({6, 6}, 0.4f, 11);
+    std::size_t halves = 0;
+    for (MazeCell* c : m.sceneObject().GetComponentsInChildren<MazeCell>(true)) {
+      for (int d = 0; d < MazeDirections::Count; ++d) {
+        auto* door = dynamic_cast<MazeDoor*>(c->GetEdge(static_cast<MazeDirection>(d)));
+        if (!door) continue;
+        ++halves;
+        // Listed once, by the room of its own cell.
+        std::size_t listed = 0;
+        for (const auto& r : m.rooms) listed += std::count(r->roomDoors.begin(), r->roomDoors.end(), door);
+        EXPECT_EQ(listed, 1u);
+        const auto& own = c->room->roomDoors;
+        EXPECT_NE(std::find(own.begin(), own.end(), door), own.end());
+      }
+    }
+    EXPECT_GT(halves, 4u);
   }
 }

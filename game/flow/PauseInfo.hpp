@@ -1,0 +1,16 @@
+#pragma once
+// Fills the pause screen each time it is shown: the candies found out of
+// five and the escape time so far.
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Text.hpp"
+
+class PauseInfo : public engine::Component {
+ public:
+  engine::Ref<engine::Text> candiesCount;  // "{found}/5"
+  engine::Ref<engine::Text> gameTime;      // the timer's "MM:SS"
+
+  void UpdateGameInfo();
+
+  void OnEnable() override;
+};

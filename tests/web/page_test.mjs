@@ -1,0 +1,139 @@
+// The browser build played in headless Chromium, as a phone would: the page
+// loads from a local server and draws the level, a finger dragged on the left
+// half walks the player, a tap on the pause button pauses, and a stored
+// setting survives a reload.
+//   node tests/web/page_test.mjs SITE_FOLDER
+// Prints one line per check and a closing "N passed, N failed".
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { serve } from '../../web/serve.mjs';
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const modules = process.env.MAZE_WEB_NODE_MODULES || path.resolve('build-web/npm/node_modules');
+const require = createRequire(path.join(modules, 'x.js'));
+const puppeteer = require('puppeteer-core');
+const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser']
+  .find((p) => fs.existsSync(p));
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const server = await serve(site, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'maze-web-'));
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+              '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+// Chromium refuses to start as root with its sandbox; our users are not root.
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+
+async function open(query) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: false });
+  page.logs = [];
+  page.on('console', (m) => page.logs.push(m.text()));
+  page.on('pageerror', (e) => page.logs.push('page error: ' + e.message));
+  const started = Date.now();
+  await page.goto(base + query);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 90000 });
+  page.startedIn = Date.now() - started;
+  return page;
+}
+const probe = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_probe', 'string', [], [])));
+async function waitFor(page, what, test, seconds) {
+  for (let t = 0; t < seconds * 10; t++) {
+    const state = await probe(page);
+    if (test(state)) return state;
+    await sleep(100);
+  }
+  return probe(page);
+}
+
+try {
+  // The laid-out level: drawn, with the maze's colours on screen.
+  const page = await open('?scene=2&seed=7');
+  check('the page starts the game', true, `${page.startedIn} ms to the first frame`);
+  await waitFor(page, 'a cell', (s) => s.cell !== null, 20);
+  await sleep(1500);
+  const picture = Buffer.from(await page.screenshot({ path: path.join(os.tmpdir(), 'maze-web-level.png') }));
+  // The picture as the screen shows it, measured in the page itself.
+  const lit = await page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const copy = document.createElement('canvas');
+    copy.width = 160; copy.height = 90;
+    const g = copy.getContext('2d');
+    g.drawImage(img, 0, 0, 160, 90);
+    const d = g.getImageData(0, 0, 160, 90).data;
+    let lit = 0, warm = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      const sum = d[i] + d[i + 1] + d[i + 2];
+      if (sum > 60) lit++;
+      if (d[i] > d[i + 2] + 10 && sum > 60) warm++;
+    }
+    return { lit: lit / (160 * 90), warm: warm / (160 * 90) };
+  }, picture.toString('base64'));
+  check('the level is drawn', picture.length > 0 && lit.lit > 0.1 && lit.warm > 0.05,
+        `${(100 * lit.lit).toFixed(0)} % lit, ${(100 * lit.warm).toFixed(0)} % in the rooms' warm colours`);
+
+  // Frames a second, for the figures.
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let n = 0; const t = performance.now();
+    const f = () => { n++; if (performance.now() - t < 3000) requestAnimationFrame(f); else done(n / 3); };
+    requestAnimationFrame(f);
+  }));
+  console.log(`figures: first frame after ${page.startedIn} ms, ${fps.toFixed(1)} frames a second while playing`);
+
+  // A finger on the left half drags the joystick and walks the player.
+  const before = await probe(page);
+  const cdp = await page.createCDPSession();
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }] });
+  await touch('touchStart', 300, 500);
+  for (let i = 1; i <= 10; i++) { await touch('touchMove', 300, 500 - 12 * i); await sleep(30); }
+  const walked = await waitFor(page, 'another cell', (s) => s.cell && before.cell &&
+    (s.cell[0] !== before.cell[0] || s.cell[1] !== before.cell[1]), 8);
+  await touch('touchEnd', 300, 380);
+  check('a finger drag walks the player', walked.cell && before.cell &&
+        (walked.cell[0] !== before.cell[0] || walked.cell[1] !== before.cell[1]),
+        `from ${JSON.stringify(before.cell)} to ${JSON.stringify(walked.cell)}`);
+
+  // A tap on the pause button (top right of the HUD) pauses.
+  const pauseAt = JSON.parse(process.env.MAZE_WEB_PAUSE_BUTTON || '[1212, 68]');
+  await touch('touchStart', pauseAt[0], pauseAt[1]);
+  await sleep(120);
+  await touch('touchEnd', pauseAt[0], pauseAt[1]);
+  const paused = await waitFor(page, 'the pause', (s) => s.paused, 5);
+  check('a tap on the pause button pauses', paused.paused);
+  await page.screenshot({ path: path.join(os.tmpdir(), 'maze-web-paused.png') });
+
+  const errors = page.logs.filter((l) => /page error|Aborted|exception/i.test(l));
+  check('no errors in the page', errors.length === 0, errors.slice(0, 3).join(' | '));
+  await page.close();
+
+  // A stored setting survives a reload: set in one visit, read in the next.
+  const writer = await open('?set-setting=web-check%3D42&headless&frames=5');
+  await sleep(1500);
+  await writer.close();
+  const reader = await open('?get-setting=web-check');
+  await sleep(1000);
+  const line = reader.logs.find((l) => l.startsWith('web-check'));
+  check('a stored setting survives a reload', line === 'web-check=42', line || reader.logs.slice(-3).join(' | '));
+  await reader.close();
+} catch (e) {
+  check('the browser run', false, e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
