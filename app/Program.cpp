@@ -24,12 +24,20 @@
 #include "game/content/LevelFile.hpp"
 #include "game/content/KeyboardScene.hpp"
 #include "game/content/LevelScenes.hpp"
+#include "game/content/MenuScene.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/services/AdNetworkManager.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardTable.hpp"
+
+// The build's registration with the advertising service, unless the
+// deployment sets its own.
+#ifndef MAZE_ADS_GAME_ID
+#define MAZE_ADS_GAME_ID "maze-escape-local"
+#endif
 
 namespace app {
 namespace {
@@ -82,6 +90,20 @@ std::filesystem::path LevelsDir() {
     }
   }
   return "levels";
+}
+
+// The advertising service's mode, and the game's identifier with it: the
+// flag, else the stored setting, else the build's own.
+void ConfigureAdvertising(const Options& options) {
+  AdvertisingService::Config ads;
+  ads.mode = options.ads == "off"    ? AdvertisingService::Mode::Off
+             : options.ads == "test" ? AdvertisingService::Mode::Test
+                                     : AdvertisingService::Mode::On;
+  AdvertisingService::Configure(ads);
+  std::string id = options.adsGameId;
+  if (id.empty()) id = engine::Settings::GetString(AdNetworkManager::kGameIdKey);
+  if (id.empty()) id = MAZE_ADS_GAME_ID;
+  AdNetworkManager::deploymentGameId = id;
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -195,6 +217,11 @@ std::optional<int> Session::State::Start() {
   scores = std::make_unique<ScoresStore>(dataDir);
   GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
+    // Saying "reported" of a time that lives only in memory would be a lie.
+    if (!scores->IsPersistent()) {
+      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
+      return 1;
+    }
     for (int64_t ms : options.reportScores) {
       bool kept = false;
       GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
@@ -249,6 +276,8 @@ std::optional<int> Session::State::Start() {
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
+  RegisterMenuScene(generated);
+  ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
@@ -265,12 +294,20 @@ std::optional<int> Session::State::Start() {
   po.headless = options.headless || offscreenShot;
   if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
   platform = std::make_unique<engine::Platform>(po);
+  // The display answered, but no window with a GL context came of it (the
+  // platform's log line above says why): the same as no display.
+  if (!po.headless && platform->IsHeadless()) {
+    std::fprintf(stderr, "maze-escape: no window could be opened; to play without one, add --headless\n");
+    return 2;
+  }
   if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
   audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
   // In a window the frame time is measured, unless the command line fixes it.
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
 
-  int first = options.scene.value_or(engine::SceneManager::IsRegistered(0) ? 0 : 1);
+  // A player in a window starts at the menu; runs with no one at it (headless,
+  // offscreen pictures, the bot) start in the level.
+  int first = options.scene.value_or(!po.headless && !options.bot ? kMainMenuIndex : kGeneratedLevelIndex);
   if (engine::SceneManager::IsRegistered(first)) {
     scenes.LoadSceneNow(first);
   } else if (options.scene) {
