@@ -51,37 +51,30 @@ constexpr float kClockFront = 0.45f;  // the clock's case stands further out
 
 // ---- the finger
 
-void AutoplayBot::Press(Vec2 at) {
-  if (down_) Lift();
+void AutoplayBot::Send(engine::WindowEvent::Kind kind, Vec2 at) {
+  // Events are in window pixels from the top-left corner.
   engine::WindowEvent e;
-  e.kind = engine::WindowEvent::Kind::PointerDown;
+  e.kind = kind;
   const float sx = static_cast<float>(platform_->WindowWidth()) / static_cast<float>(platform_->DrawableWidth());
   const float sy = static_cast<float>(platform_->WindowHeight()) / static_cast<float>(platform_->DrawableHeight());
   e.position = {at.x * sx, (static_cast<float>(platform_->DrawableHeight()) - at.y) * sy};
   platform_->Deliver(e, *world_);
-  down_ = true;
   fingerAt_ = at;
 }
 
+void AutoplayBot::Press(Vec2 at) {
+  if (down_) Lift();
+  Send(engine::WindowEvent::Kind::PointerDown, at);
+  down_ = true;
+}
+
 void AutoplayBot::MoveTo(Vec2 at) {
-  if (!down_) return;
-  engine::WindowEvent e;
-  e.kind = engine::WindowEvent::Kind::PointerMove;
-  const float sx = static_cast<float>(platform_->WindowWidth()) / static_cast<float>(platform_->DrawableWidth());
-  const float sy = static_cast<float>(platform_->WindowHeight()) / static_cast<float>(platform_->DrawableHeight());
-  e.position = {at.x * sx, (static_cast<float>(platform_->DrawableHeight()) - at.y) * sy};
-  platform_->Deliver(e, *world_);
-  fingerAt_ = at;
+  if (down_) Send(engine::WindowEvent::Kind::PointerMove, at);
 }
 
 void AutoplayBot::Lift() {
   if (!down_) return;
-  engine::WindowEvent e;
-  e.kind = engine::WindowEvent::Kind::PointerUp;
-  const float sx = static_cast<float>(platform_->WindowWidth()) / static_cast<float>(platform_->DrawableWidth());
-  const float sy = static_cast<float>(platform_->WindowHeight()) / static_cast<float>(platform_->DrawableHeight());
-  e.position = {fingerAt_.x * sx, (static_cast<float>(platform_->DrawableHeight()) - fingerAt_.y) * sy};
-  platform_->Deliver(e, *world_);
+  Send(engine::WindowEvent::Kind::PointerUp, fingerAt_);
   down_ = false;
   onStick_ = false;
 }

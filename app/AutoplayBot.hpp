@@ -23,6 +23,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/platform/InputScript.hpp"
 
 namespace engine {
 class Platform;
@@ -71,6 +72,7 @@ class AutoplayBot {
   enum class Walk { Walking, Arrived, Stuck };
 
   // Finger: pointer 0 in drawable pixels (bottom-left origin, y up).
+  void Send(engine::WindowEvent::Kind kind, engine::Vec2 at);
   void Press(engine::Vec2 at);
   void MoveTo(engine::Vec2 at);
   void Lift();
