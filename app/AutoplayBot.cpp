@@ -165,7 +165,7 @@ bool AutoplayBot::InDanger() const {
   if (!enemy || !enemy->sceneObject().ActiveInHierarchy() || !me_) return false;
   if (enemy->isChasing) return true;
   // Close and coming: a person would not wait to be seen.
-  return FlatDistance(enemy->transform().Position(), me_->Position()) < 1.0f;
+  return FlatDistance(enemy->transform().Position(), me_->Position()) < 1.5f;
 }
 
 float AutoplayBot::PathLength(Vec3 from, Vec3 to) const {
@@ -273,29 +273,6 @@ void AutoplayBot::ChooseShelter() {
   const RipperAI* enemy = RipperAI::instance;
   const Vec3 at = me_->Position();
   const Vec3 them = enemy ? enemy->transform().Position() : at;
-  // The player is several times faster than the enemy: out of its sight
-  // through the doors first. A locker it saw the player go into is the
-  // first it searches, so a locker is taken only once the enemy is far.
-  const bool far = FlatDistance(them, at) > 5.0f && !(enemy && enemy->isChasing);
-  if (far) {
-    Locker* best = nullptr;
-    float bestLength = 6.0f;
-    for (Locker* l : world_->FindObjectsOfType<Locker>()) {
-      if (!l->enterPosition) continue;
-      const Vec3 p = l->enterPosition->Position();
-      if (FlatDistance(them, p) < 4.0f) continue;
-      const float mine = PathLength(at, p);
-      if (mine < bestLength) {
-        bestLength = mine;
-        best = l;
-      }
-    }
-    if (best) {
-      StartTask(Task::Hide, best->enterPosition->Position(), 0.08f);
-      locker_ = best;
-      return;
-    }
-  }
   // The cells that put the most path between the enemy and the player,
   // among a few candidates picked by straight distance.
   std::vector<std::pair<float, Vec3>> candidates;
@@ -328,8 +305,43 @@ void AutoplayBot::ChooseShelter() {
       found = true;
     }
   }
-  // Cornered: carry on with the level and hope.
-  if (found) StartTask(Task::Flee, goal, 0.3f);
+  if (found) {
+    StartTask(Task::Flee, goal, 0.3f);
+    return;
+  }
+  // Cornered: carry on with the level.
+}
+
+bool AutoplayBot::HideFromPatrol() {
+  // The enemy walks near without having seen the player: into a locker
+  // close by, one the enemy is further from, until it has passed. Not
+  // during a chase: the enemy searches the locker it saw the player go
+  // into.
+  const RipperAI* enemy = RipperAI::instance;
+  if (!enemy || !enemy->sceneObject().ActiveInHierarchy() || enemy->isChasing) return false;
+  // It searches the lockers it passes the more often the more players it
+  // has found in them: past a few, a locker is a trap.
+  if (enemy->checkChance >= 0.25f) return false;
+  const Vec3 at = me_->Position();
+  const Vec3 them = enemy->transform().Position();
+  if (FlatDistance(them, at) > 3.5f) return false;
+  // Coming this way: the player lies within its view's half-angle.
+  if (engine::math::Angle(Flat(enemy->transform().Forward()), Flat(at - them)) > 60.0f) return false;
+  Locker* best = nullptr;
+  float bestLength = 2.0f;
+  for (Locker* l : world_->FindObjectsOfType<Locker>()) {
+    if (!l->enterPosition) continue;
+    const Vec3 p = l->enterPosition->Position();
+    const float mine = PathLength(at, p);
+    if (mine >= bestLength || PathLength(them, p) < mine + 1.5f) continue;
+    bestLength = mine;
+    best = l;
+  }
+  if (!best) return false;
+  Lift();
+  StartTask(Task::Hide, best->enterPosition->Position(), 0.08f);
+  locker_ = best;
+  return true;
 }
 
 void AutoplayBot::ChooseTask() {
@@ -355,6 +367,14 @@ void AutoplayBot::ChooseTask() {
   // The nearest unopened cabinet (while candies are missing) or unread
   // clock, along the paths: the house is explored room by room.
   float bestLength = std::numeric_limits<float>::infinity();
+  // A target by the enemy waits: the button is held with the back to it.
+  const RipperAI* enemy = RipperAI::instance;
+  const bool enemyAbout = enemy && enemy->sceneObject().ActiveInHierarchy();
+  auto cost = [&](Vec3 p) {
+    float length = PathLength(at, p);
+    if (enemyAbout && FlatDistance(enemy->transform().Position(), p) < 3.0f) length += 15.0f;
+    return length;
+  };
   Cabinet* bestCabinet = nullptr;
   Clock* bestClock = nullptr;
   if (found < wanted) {
@@ -362,7 +382,7 @@ void AutoplayBot::ChooseTask() {
     for (Cabinet* c : world_->FindObjectsOfType<Cabinet>(true)) {
       if (c->IsOpen || isSkipped(c)) continue;
       if (!c->sceneObject().ActiveSelf()) continue;  // switched off by the deal
-      const float length = PathLength(at, FrontOf(c->transform(), kCabinetFront));
+      const float length = cost(FrontOf(c->transform(), kCabinetFront));
       if (length < bestLength) {
         bestLength = length;
         bestCabinet = c;
@@ -372,7 +392,7 @@ void AutoplayBot::ChooseTask() {
   for (Clock* c : world_->FindObjectsOfType<Clock>(true)) {
     if (isSkipped(c) || std::find(clocksRead_.begin(), clocksRead_.end(), c) != clocksRead_.end()) continue;
     if (c->transform().Position().y < -5) continue;  // parked, not dealt
-    const float length = PathLength(at, FrontOf(c->transform(), kClockFront));
+    const float length = cost(FrontOf(c->transform(), kClockFront));
     if (length < bestLength) {
       bestLength = length;
       bestClock = c;
@@ -633,6 +653,8 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
   if (InDanger() && task_ != Task::Hide && task_ != Task::Flee) {
     Lift();
     ChooseShelter();
+  } else if (task_ != Task::Hide && task_ != Task::Flee && world.clock().frameCount % 15 == 0) {
+    HideFromPatrol();
   }
   // Just away from a chase: a locker nearby while the enemy looks for the
   // player elsewhere.

@@ -5,9 +5,11 @@
 // the joystick along navigation paths, holds the interact button at
 // cabinets, holds the look button at clocks and remembers what they show,
 // taps the candy lock open and its pairs into the order the clocks told,
-// and walks through the opened exit door. When the enemy chases it, it runs
-// for a locker and hides (or runs away from the enemy when no locker is
-// nearer to it than to the enemy), and steps out once the chase is over.
+// and walks through the opened exit door. Targets near the enemy wait.
+// When the enemy chases, it runs through the doors to where most path lies
+// between them; when the enemy walks its way unawares, it slips into a
+// locker close by and steps out once it has passed (not after the enemy has
+// found players in lockers a few times: it then searches them).
 // After a catch it waits for the respawn and carries on; after a game over
 // it plays the reloaded level from the start.
 //
@@ -91,6 +93,7 @@ class AutoplayBot {
   bool InDanger() const;
   float PathLength(engine::Vec3 from, engine::Vec3 to) const;
   void ChooseShelter();
+  bool HideFromPatrol();
   void RunTask();
   void ReadClock(const Clock& clock);
   void SolveLock(CandyLock& lock);

@@ -302,8 +302,14 @@ std::optional<int> Session::State::Start() {
   }
   if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
   audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
-  // In a window the frame time is measured, unless the command line fixes it.
-  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
+  // In a window the frame time is measured, unless the command line fixes
+  // it, or the run is recorded or hashed: a measured time differs from run
+  // to run, so such a run steps by the fixed time (the display paces it)
+  // and replays exactly.
+  const bool repeatable = !options.recordFile.empty() || options.stateHash;
+  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty() && !repeatable) {
+    world->SetFixedFrameTime(0);
+  }
 
   // A player in a window starts at the menu; runs with no one at it (headless,
   // offscreen pictures, the bot) start in the level.
