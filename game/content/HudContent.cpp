@@ -56,7 +56,7 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   // the top): a candy icon that pulses when an item arrives, and a row of
   // five slots. Only shown, so the joystick's half still takes the finger.
   engine::RectTransform& inventory = Rect(w, "Inventory", hud, {0.5f, 0}, {0, 84}, {760, 120});
-  engine::RectTransform& bag = Rect(w, "Inventory Icon", inventory.transform(), {0.5f, 0.5f}, {-330, 0}, {84, 84});
+  engine::RectTransform& bag = Rect(w, "Inventory Icon", inventory.transform(), {0.5f, 0.5f}, {-285, 0}, {84, 84});
   engine::Image& candy = Picture(bag, Color(0.75f, 0.12f, 0.16f, 1), engine::Sprite::Named("circle"));
   for (float side : {-1.0f, 1.0f}) {
     engine::RectTransform& wrap = Rect(w, "Wrapper", bag.transform(), {0.5f, 0.5f}, {side * 50, 0}, {34, 34});
