@@ -46,9 +46,27 @@ void AutoplayBot::FrameBegin() {
     hasTarget_ = false;
     return;
   }
-  // Held (a grown level's intro, a catch): wait, as a person would, rather
-  // than drag on a joystick that is not there.
-  if (const auto* movement = player->GetComponent<PlayerMovement>(); movement && !movement->canControl) {
+  const auto* movement = player->GetComponent<PlayerMovement>();
+  // Walked into a locker: as a person would, lift the finger and push again
+  // to step out.
+  if (movement && movement->IsHidden && !movement->IsCatched) {
+    if (pressing_) {
+      Release();
+      return;
+    }
+    auto& input = world().GetSystem<engine::InputSystem>();
+    const engine::Vec2 screen = input.ScreenSize();
+    anchor_ = {screen.x * 0.25f, screen.y * 0.35f};
+    input.QueuePress(anchor_);
+    input.QueueMove(anchor_ + engine::Vec2(0, kDragPixels));
+    pressing_ = true;
+    hasTarget_ = false;
+    return;
+  }
+  // Held (a grown level's intro, a catch, the walk into or out of a
+  // locker): wait, as a person would, rather than drag on a joystick that
+  // is not there.
+  if (movement && !movement->canControl) {
     Release();
     hasTarget_ = false;
     return;

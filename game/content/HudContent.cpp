@@ -7,7 +7,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/content/UiKit.hpp"
+#include "engine/ui/PointerEvents.hpp"
+#include "game/content/Sounds.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Inventory.hpp"
 #include "game/ui/IconFX.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
@@ -39,6 +42,13 @@ class LivesDisplay : public engine::Component {
   int total_ = 0;
 };
 
+// A touch on the inventory's icon opens or closes its row of slots.
+class InventoryToggle : public engine::Component, public engine::IPointerDownHandler {
+ public:
+  engine::Ref<Inventory> inventory;
+  void OnPointerDown(const engine::PointerEventData&) override { inventory->Open(); }
+};
+
 }  // namespace
 
 void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelScreens& screens) {
@@ -53,14 +63,15 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   display.hearts = hearts;
 
   // The inventory, bottom centre between the thumbs (the escape timer has
-  // the top): a candy icon that pulses when an item arrives, and a row of
-  // five slots. Only shown, so the joystick's half still takes the finger.
+  // the top): a candy icon that pulses when an item arrives and opens and
+  // closes the row of five slots beside it when touched. Only the icon takes
+  // the finger, so the joystick's half still gets it round the row.
   engine::RectTransform& inventory = Rect(w, "Inventory", hud, {0.5f, 0}, {0, 84}, {760, 120});
-  engine::RectTransform& bag = Rect(w, "Inventory Icon", inventory.transform(), {0.5f, 0.5f}, {-285, 0}, {84, 84});
-  engine::Image& candy = Picture(bag, Color(0.75f, 0.12f, 0.16f, 1), engine::Sprite::Named("circle"));
+  engine::RectTransform& bag = Rect(w, "Inventory Icon", inventory.transform(), {0.5f, 0.5f}, {-330, 0}, {84, 84});
+  engine::Image& candy = Picture(bag, Color(0.75f, 0.12f, 0.16f, 1), engine::Sprite::Named("circle"), true);
   for (float side : {-1.0f, 1.0f}) {
     engine::RectTransform& wrap = Rect(w, "Wrapper", bag.transform(), {0.5f, 0.5f}, {side * 50, 0}, {34, 34});
-    Picture(wrap, Color(0.85f, 0.75f, 0.7f, 1), engine::Sprite::Named("circle"));
+    Picture(wrap, Color(0.85f, 0.75f, 0.7f, 1), engine::Sprite::Named("circle"), true);
   }
   Picture(Rect(w, "Glint", bag.transform(), {0.5f, 0.5f}, {-14, 16}, {22, 22}), Color(1, 1, 1, 0.7f),
           engine::Sprite::Named("circle"));
@@ -71,14 +82,27 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   pulse.fxColor = Color(1, 0.9f, 0.6f, 1);
   screens.inventoryIcon = &pulse;
 
-  // The slots, on a row of their own: found candies fly to its centre.
-  engine::RectTransform& row = Rect(w, "Slots", inventory.transform(), {0.5f, 0.5f}, {70, 0}, {560, 120});
+  engine::RectTransform& row = Rect(w, "Slots", inventory.transform(), {0.5f, 0.5f}, {50, 0}, {600, 120});
+  Inventory& items = inventory.sceneObject().AddComponent<Inventory>();
+  items.rect = bag;
+  items.icon = pulse;
+  items.content = row.sceneObject();
+  items.openSFX.clip = {sounds::ButtonClick()};
+  items.closeSFX.clip = {sounds::ButtonClick()};
+  items.addSFX.clip = {sounds::Pickup()};
   for (int i = 0; i < 5; ++i) {
     engine::RectTransform& slot = Rect(w, "Slot " + std::to_string(i + 1), row.transform(), {0.5f, 0.5f},
-                                       {-224.0f + 112.0f * static_cast<float>(i), 0}, {100, 100});
+                                       {-250.0f + 112.0f * static_cast<float>(i) + 20, 0}, {100, 100});
     uikit::Panel(w, slot, Color(0, 0, 0, 0.55f), Color(0.45f, 0.1f, 0.09f, 0.8f), 4);
+    engine::RectTransform& held = uikit::Rect(w, "Item", slot.transform(), {0.5f, 0.5f}, {0, 0}, {80, 80});
+    InventorySlot& place = slot.sceneObject().AddComponent<InventorySlot>();
+    place.iconImage = Picture(held, Color::White());
+    place.iconImage->SetEnabled(false);
+    items.slots.push_back(place);
     screens.inventorySlots.push_back(&slot);
   }
+  screens.inventory = &items;
+  bag.sceneObject().AddComponent<InventoryToggle>().inventory = items;
 
   // Pause, top right: two bars on a round face.
   uikit::ButtonLook round;

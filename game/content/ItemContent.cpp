@@ -10,6 +10,8 @@
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -181,6 +183,8 @@ class HintMarks : public engine::Component {
       const bool mine = arrow->material() == CandyMaterial(static_cast<int>(i));
       if (marks[i]->ActiveSelf() != mine) marks[i]->SetActive(mine);
     }
+    // The deal paints each arrow once: after it there is nothing to follow.
+    if (ItemManager::instance && ItemManager::instance->IsDealt()) SetEnabled(false);
   }
 };
 
@@ -198,40 +202,41 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
 
   auto& o = w.CreateObject("Clock " + std::to_string(number), &holder);
   o.transform().SetLocalPosition(kParked);
-  Trigger(o, {0, 0.2f, -0.4f}, {0.5f, 0.6f, 0.36f});
+  Trigger(o, {0, 0.2f, -0.45f}, {0.5f, 0.6f, 0.36f});
   // The clock stands 0.1 above its cabinet's place: the case reaches down.
-  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, 0.01f}, {0.36f, 0.4f, 0.24f}, wood);
+  // Its back a hair off the wall; the hint lies on top before the dial.
+  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, -0.065f}, {0.34f, 0.4f, 0.37f}, wood);
   caseBody.AddComponent<engine::BoxCollider>();
-  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0.01f}, {0.3f, 0.01f, 0.3f}, face);
+  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0}, {0.25f, 0.01f, 0.25f}, face);
   for (int k = 0; k < 12; ++k) {
     const float a = static_cast<float>(k) * 30.0f * 3.14159265f / 180.0f;
-    const float r = 0.125f;
+    const float r = 0.105f;
     const float size = k == 0 ? 0.026f : 0.014f;
-    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, 0.01f + r * std::cos(a)},
+    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, r * std::cos(a)},
          {size, 0.006f, size}, ink);
   }
   Clock& clock = o.AddComponent<Clock>();
   clock.hintDegrees = values.hintDegrees;
   auto& hours = w.CreateObject("Hours", &o.transform());
-  hours.transform().SetLocalPosition({0, 0.325f, 0.01f});
-  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.03f}, {0.018f, 0.008f, 0.07f}, ink);
+  hours.transform().SetLocalPosition({0, 0.325f, 0});
+  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.025f}, {0.018f, 0.008f, 0.055f}, ink);
   auto& minutes = w.CreateObject("Minutes", &o.transform());
-  minutes.transform().SetLocalPosition({0, 0.332f, 0.01f});
-  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.05f}, {0.012f, 0.008f, 0.11f}, brass);
+  minutes.transform().SetLocalPosition({0, 0.332f, 0});
+  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.045f}, {0.012f, 0.008f, 0.095f}, brass);
   Part(w, "Hub", minutes.transform(), PrimitiveType::Sphere, {0, 0, 0}, Vec3(0.022f), brass);
   clock.hours = hours.transform();
   clock.minutes = minutes.transform();
-  // The hint arrow on the front of the case points up at the face.
-  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.14f, -0.115f},
-                     {0.035f, 0.16f, 0.01f}, unlit);
-  auto& tip = Part(w, "Hint Arrow Tip", arrow.transform(), PrimitiveType::Box, {0, 0.55f, 0}, {2.2f, 0.3f, 1}, unlit);
-  tip.transform().SetLocalRotation(engine::math::Euler(0, 0, 45));
+  // The hint arrow, a bar on top before the dial pointing at it; the
+  // deal paints it (one renderer, so one material paints all of it).
+  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.31f, -0.19f},
+                     {0.035f, 0.02f, 0.09f}, unlit);
   clock.hintArrow = *arrow.GetComponent<engine::MeshRenderer>();
   auto& marks = o.AddComponent<HintMarks>();
   marks.arrow = clock.hintArrow;
   for (int i = 0; i < kCandyCount; ++i) {
     auto& mark = w.CreateObject("Hint Mark", &o.transform());
-    mark.transform().SetLocalPosition({0.07f, 0.16f, -0.135f});
+    mark.transform().SetLocalPosition({0.07f, 0.35f, -0.19f});
+    mark.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
     BuildCandyShape(w, mark.transform(), CandyLooks()[static_cast<std::size_t>(i)].shape, CandyMaterial(i), 0.09f,
                     layers::Walls);
     mark.SetActive(false);
@@ -239,7 +244,7 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
   }
   // The close-up from above, twelve o'clock at the top of the picture,
   // ticking while it is on.
-  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.75f, -0.05f}, {0, 0.33f, 0.01f}, {0, 0, 1}, 40);
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
   auto& tick = cam.AddComponent<engine::AudioSource>();
   tick.clip = sounds::ClockTick();
   tick.loop = true;
@@ -288,6 +293,11 @@ class SeeThroughPlayer : public engine::Component {
   }
   void OnDisable() override {
     if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(false);
+  }
+  // A respawn while the close-up is on shows the body again.
+  void LateUpdate() override {
+    PlayerMovement* p = PlayerMovement::instance;
+    if (p && p->playerVisual && p->playerVisual->ActiveSelf()) p->HideVisual(true);
   }
 };
 
@@ -547,6 +557,7 @@ void BuildExitPit(World& w, Vec3 cellCentre, MazeDirection side) {
 
 ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   ItemPlacement plan;
+  plan.start = start;
   const IntVector2 size = maze.size;
   // Steps from the start through passages and doors.
   std::vector<std::vector<int>> steps(static_cast<std::size_t>(size.x), std::vector<int>(static_cast<std::size_t>(size.z), -1));
@@ -567,7 +578,8 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
       open.push_back(n);
     }
   }
-  // The exit: the farthest border cell with a second wall for the lock.
+  // The exit: the farthest border cell, without a locker, with a second
+  // wall for the lock.
   int best = -1;
   for (int32_t x = 0; x < size.x; ++x) {
     for (int32_t z = 0; z < size.z; ++z) {
@@ -575,6 +587,8 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
       const int s = steps[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
       if (s <= best) continue;
       MazeCell& cell = CellAt(maze, c);
+      // A locker's cell has no room for the lock and the door beside it.
+      if (cell.locker) continue;
       for (int d = 0; d < MazeDirections::Count; ++d) {
         const auto out = static_cast<MazeDirection>(d);
         if (maze.ContainsCoordinates(c + MazeDirections::ToIntVector2(out))) continue;
@@ -615,24 +629,99 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   return plan;
 }
 
-Inventory& BuildInventory(World& w, const LevelScreens& screens) {
-  engine::Transform& row = *screens.inventorySlots.at(0)->transform().Parent();
-  Inventory& inventory = row.sceneObject().AddComponent<Inventory>();
-  inventory.rect = engine::RectTransform::Of(row.sceneObject());
-  inventory.icon = *screens.inventoryIcon;
-  inventory.addSFX.clip = {sounds::Pickup()};
-  inventory.addSFX.volume = 0.7f;
-  inventory.openSFX.clip = {sounds::PouchRustle()};
-  inventory.closeSFX.clip = {sounds::PouchRustle()};
-  for (engine::RectTransform* slotRect : screens.inventorySlots) {
-    InventorySlot& slot = slotRect->sceneObject().AddComponent<InventorySlot>();
-    engine::RectTransform& picture = uikit::Stretch(w, "Item", slotRect->transform());
-    picture.SetSizeDelta({-18, -18});
-    slot.iconImage = uikit::Picture(picture, engine::Color::White());
-    slot.iconImage->SetEnabled(false);
-    inventory.slots.push_back(slot);
+namespace {
+
+// A child's drawing of how the lock works, with no words: a clock whose
+// hand points at three, a red candy beside it, and an arrow to the third
+// of five cups, where the red candy sits.
+std::shared_ptr<engine::Texture> HintDrawing() {
+  constexpr int kSize = 256;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+  auto put = [&](int x, int y, engine::Color c) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = 255;
+  };
+  auto disc = [&](float cx, float cy, float r, engine::Color c, float inner = -1) {
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+      for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+        const float d = std::hypot(x - cx, y - cy);
+        if (d <= r && d >= inner) put(x, y, c);
+      }
+    }
+  };
+  auto line = [&](float x0, float y0, float x1, float y1, float width, engine::Color c) {
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width, c);
+    }
+  };
+  const engine::Color paper(0.86f, 0.8f, 0.66f), ink(0.15f, 0.1f, 0.08f), red = CandyLooks()[0].colour;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) put(x, y, paper * (0.92f + 0.08f * std::sin(x * 0.21f + y * 0.13f)));
   }
-  return inventory;
+  // The clock, top left (y grows down the picture), its hand at three.
+  disc(70, 70, 46, ink, 42);
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 0.5235988f;
+    disc(70 + 36 * std::sin(a), 70 - 36 * std::cos(a), k % 3 == 0 ? 4.0f : 2.5f, ink);
+  }
+  line(70, 70, 104, 70, 3, ink);
+  line(70, 70, 70, 48, 4, ink);
+  // Its candy beside it, and the arrow down to the cups.
+  disc(170, 70, 22, red);
+  line(150, 112, 150, 160, 3, ink);
+  line(150, 160, 140, 148, 3, ink);
+  line(150, 160, 160, 148, 3, ink);
+  for (int i = 0; i < 5; ++i) {
+    const float cx = 30 + 49.0f * static_cast<float>(i);
+    disc(cx, 200, 20, ink, 16);
+    for (int k = 0; k <= i; ++k) disc(cx - 4.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k), 232, 3, ink);
+  }
+  disc(30 + 49.0f * 2, 200, 14, red);
+  auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::move(rgba));
+  texture->name = "hint drawing";
+  return texture;
+}
+
+}  // namespace
+
+void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
+  // The drawing lies on the floor by the player's feet, its top to the
+  // north; the look button comes up at once.
+  auto& note = w.CreateObject("Drawing", &parent);
+  note.transform().SetPosition(start + Vec3(0.18f, 0, 0.22f));
+  Trigger(note, {0, 0.2f, -0.1f}, {0.5f, 0.4f, 0.5f});
+  static const auto drawing = [] {
+    auto m = engine::Material::Create(engine::Color::White(), "hint drawing");
+    m->texture = HintDrawing();
+    m->emission = engine::Color(0.25f, 0.23f, 0.2f);
+    return m;
+  }();
+  auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
+                     layers::Default);
+  // The quad faces -z: laid face up, its top edge to the north.
+  sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+  auto& look = note.AddComponent<ViewObject>();
+  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+
+  // A red balloon tied to the floor in a corner of the start.
+  auto& tie = w.CreateObject("Balloon", &parent);
+  tie.transform().SetPosition(start + Vec3(-0.3f, 1.0f, 0.3f));
+  static const auto rubber = Paint({0.8f, 0.08f, 0.1f}, "balloon", 0.2f);
+  auto& body = Part(w, "Body", tie.transform(), PrimitiveType::Sphere, {0.03f, 0, 0}, {0.2f, 0.24f, 0.2f}, rubber,
+                    layers::Default);
+  auto& string = tie.AddComponent<engine::LineRenderer>();
+  string.width = 0.006f;
+  string.color = engine::Color(0.85f, 0.85f, 0.8f);
+  auto& balloon = tie.AddComponent<Balloon>();
+  balloon.baloon = body.transform();
+  balloon.lineRenderer = string;
+  balloon.ropeLength = 1.0f;
 }
 
 engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
@@ -645,7 +734,8 @@ engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, co
       World& world = grown.world();
       World::BuildScope build(world);
       const int cabinets = level.items.maxCabineCount + kCandyCount;
-      BuildItems(world, grown, level, PlanGrownItems(grown, start, cabinets), *player, hud);
+      ItemPlacement plan = PlanGrownItems(grown, start, cabinets);
+      BuildItems(world, grown, level, plan, *player, hud);
     };
     return m;
   });
@@ -688,6 +778,7 @@ BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPl
   engine::Ref<ExitDoor> doorRef = door;
   const float openTime = values.exitOpenTime;
   lock.OnUnlocked.AddListener([doorRef, openTime] { doorRef->Open(openTime); });
+  BuildProps(w, CellAt(maze, placement.start).transform(), CellAt(maze, placement.start).Position());
   built.manager = manager;
   built.lock = lock;
   built.door = door;

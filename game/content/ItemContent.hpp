@@ -29,6 +29,8 @@ struct ItemPlacement {
   std::vector<LevelLayout::WallSpot> cabinets;
   LevelLayout::WallSpot lock;
   LevelLayout::Exit exit;
+  // The player's cell, where the props go.
+  IntVector2 start{0, 0};
 };
 
 // The interface pieces the items drive. The pop-ups and the inventory's
@@ -61,9 +63,10 @@ CandyLock& BuildLock(engine::World& w, engine::Transform& parent, engine::Vec3 c
 ExitDoor& BuildExitDoor(engine::World& w, engine::Transform& parent, engine::Vec3 cellCentre, MazeDirection side,
                         const ItemValues& values);
 
-// The inventory on the HUD's bag icon and slot row (see LevelScreens.hpp):
-// each slot shows the held item's picture over its well.
-Inventory& BuildInventory(engine::World& w, const LevelScreens& screens);
+
+// A drawing on the floor that shows, with no words, how the clocks and the
+// lock go together (a view object), and a balloon, in the start cell.
+void BuildProps(engine::World& w, engine::Transform& parent, engine::Vec3 start);
 
 // Places for a grown maze, drawn from the shared generator: the exit on the
 // outer wall of a border cell as far from `start` as the maze allows, the

@@ -34,7 +34,9 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/MazeRoom.hpp"
+#include "game/interactables/Inventory.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/ui/UIImage.hpp"
 
 using engine::Vec3;
 using engine::World;
@@ -74,12 +76,12 @@ void BuildExit(World& w, IntVector2 size, const LevelLayout::Exit& exit) {
 }
 
 // What the items drive on the level's HUD.
-ItemHud ItemHudOf(World& w, engine::Transform& hudObject, const LevelScreens& screens) {
+ItemHud ItemHudOf(GameManager& gm, const LevelScreens& screens) {
   ItemHud hud;
-  hud.hud = hudObject;
-  hud.emptyPopUp = *screens.emptyPopUp;
-  hud.candyPopUp = *screens.candyPopUp;
-  hud.inventory = BuildInventory(w, screens);
+  hud.hud = gm.HUD->transform();
+  hud.emptyPopUp = screens.emptyPopUp;
+  hud.candyPopUp = screens.candyPopUp;
+  hud.inventory = screens.inventory;
   return hud;
 }
 
@@ -107,7 +109,7 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
   return o;
 }
 
-GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, ItemHud& items) {
+GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, LevelScreens& screens) {
   // Built first: the pause and the close-ups reach it through its instance.
   BuildLevelLook(w, level);
 
@@ -135,8 +137,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, ItemH
   gm.player = player;
   engine::Transform& c = canvasObject.transform();
   gm.endGameScreen = FullScreen(w, "End Game Screen", c, {0, 0, 0, 0.85f}, "You escaped");
-  const LevelScreens screens = BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
-  items = ItemHudOf(w, hud.transform(), screens);
+  screens = BuildLevelScreens(w, canvasObject, hud.transform(), gm, player, level);
   gm.fadeIn = FullScreen(w, "Fade In", c, {0, 0, 0, 1}, nullptr);
   auto& fall = w.CreateObject("Fall Camera");
   fall.SetActive(false);
@@ -167,21 +168,25 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
     // moving, the controller applies no gravity either).
     const IntVector2 size = generated.maze.size;
     const Vec3 start = CellCentre(size, {size.x / 2, size.z / 2});
-    ItemHud items;
-    GameManager& gm = BuildLevel(w, generated, start + kStandHeight, items);
-    gm.mazeTemplate = WithHideSpots(FurnishedWithItems(FurnishedWhenGrown(templates.maze, generated.locker, start),
-                                                       generated, {size.x / 2, size.z / 2}, gm.player, items));
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, generated, start + kStandHeight, screens);
+    // Items first (their exit wants a border cell with two walls), then the
+    // lockers beside them, then the hide spots in what corners are left.
+    gm.mazeTemplate = WithHideSpots(FurnishedWhenGrown(
+        FurnishedWithItems(templates.maze, generated, {size.x / 2, size.z / 2}, gm.player, ItemHudOf(gm, screens)),
+        generated.locker, start));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
   engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
-    ItemHud items;
-    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight, items);
+    LevelScreens screens;
+    GameManager& gm = BuildLevel(w, laidOut, CellCentre(laidOut.maze.size, layout.start) + kStandHeight, screens);
     Maze& maze = BuildLaidOutMaze(templates, laidOut);
     FurnishLaidOutMaze(maze, laidOut);
     if (layout.lock) {
-      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit}, *gm.player, items);
+      BuildItems(w, maze, laidOut, ItemPlacement{layout.cabinets, *layout.lock, *layout.exit, layout.start}, *gm.player,
+                 ItemHudOf(gm, screens));
     } else if (layout.exit) {
       BuildExit(w, laidOut.maze.size, *layout.exit);
     }

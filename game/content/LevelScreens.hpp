@@ -4,7 +4,8 @@
 //
 //   HUD (the level manager's group)
 //     Lives           hearts for the catches the player can still take
-//     Inventory       a candy icon that pulses (IconFX) and five slots
+//     Inventory       a candy icon that pulses (IconFX) and opens the row
+//                     of five slots (the Inventory)
 //     Pause Button    top right
 //     Look Button     right half, left of the interact button; hidden
 //     Interact Button bottom right, with the hold-to-open ring; hidden
@@ -30,6 +31,7 @@ class Transform;
 }  // namespace engine
 class GameManager;
 class IconFX;
+class Inventory;
 class PlayerMovement;
 class UIBar;
 class UIButton;
@@ -40,7 +42,9 @@ struct LevelScreens {
   UIButton* lookButton = nullptr;
   UIBar* progress = nullptr;
   UIButton* pauseButton = nullptr;
-  // The inventory's icon and its slots, left to right, on a row of their own.
+  // The inventory on its icon and its slots, left to right; a touch on the
+  // icon opens and closes the row.
+  Inventory* inventory = nullptr;
   IconFX* inventoryIcon = nullptr;
   std::vector<engine::RectTransform*> inventorySlots;
   UIImage* candyPopUp = nullptr;

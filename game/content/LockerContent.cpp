@@ -196,7 +196,9 @@ engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, co
                                           Vec3 keepClear) {
   return engine::Template<Maze>([maze, values, keepClear](World& w) -> Maze& {
     Maze& m = maze.Build(w);
-    m.furnish = [values, keepClear](Maze& grown) {
+    auto before = m.furnish;
+    m.furnish = [before, values, keepClear](Maze& grown) {
+      if (before) before(grown);
       for (const auto& r : grown.rooms) {
         if (r->cells.size() < 3) continue;
         MazeCell* best = nullptr;
@@ -205,6 +207,8 @@ engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, co
           MazeCell& cell = *c;
           const Vec3 offset = cell.Position() - keepClear;
           if (std::fabs(offset.x) < 0.5f && std::fabs(offset.z) < 0.5f) continue;
+          // A cabinet or the lock has the cell already.
+          if (cell.sceneObject().GetComponentInChildren<Interactable>(true)) continue;
           int walls = 0;
           bool door = false;
           for (int d = 0; d < MazeDirections::Count; ++d) {

@@ -26,8 +26,9 @@ class RipperAI;
 Locker& PlaceLocker(const LockerValues& values, MazeCell& cell, MazeDirection side);
 // The lockers of the level's layout.
 void FurnishLaidOutMaze(Maze& maze, const LevelData& level);
-// The grown maze's template, with lockers once the maze is whole; no locker
-// goes into the cell that holds `keepClear` (where the player stands).
+// The grown maze's template, with lockers once the maze is whole and the
+// rest of its furnishing is in; no locker goes into the cell that holds
+// `keepClear` (where the player stands) or one that holds something to use.
 engine::Template<Maze> FurnishedWhenGrown(const engine::Template<Maze>& maze, const LockerValues& values,
                                           engine::Vec3 keepClear);
 // A hide spot in every room of the maze.

@@ -209,6 +209,32 @@ TEST_F(ScriptedInputTest, EscapePausesAndTheResumeButtonPressedByThePointerRunsT
   EXPECT_GT(resumed.player.z - still.player.z, 0.3f) << "the player walks once resumed";
 }
 
+// The program itself: what it plays from --input it writes to --record, in
+// the frames it played them.
+TEST(ProgramInputTest, TheProgramRecordsWhatItPlays) {
+  const std::string dir = TempDir();
+  const std::string played = "3 key down Left Shift\n4 pointer down 100.5 600\n9 pointer up 101 598.25\n"
+                             "12 key up Left Shift\n";
+  WriteAll(dir + "/input.txt", "# a comment\n" + played + "\n900 key down Up\n");
+  app::Options o;
+  o.headless = true;
+  o.frames = 20;
+  o.scene = kLaidOutLevelIndex;
+  o.dataDir = dir;
+  o.logLevel = engine::LogLevel::Warning;
+  o.inputFile = dir + "/input.txt";
+  o.recordFile = dir + "/record.txt";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Run(o), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::string recorded = ReadAll(dir + "/record.txt");
+  ASSERT_EQ(recorded.rfind('#', 0), 0u) << recorded;
+  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), played);
+  EXPECT_NE(err.find("input.txt: the run ended before the events from frame 900 on were played"), std::string::npos)
+      << err;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ProgramInputTest, ABadInputFileStopsTheRunBeforeItsFirstFrame) {
   const std::string dir = TempDir();
   struct Case {

@@ -32,7 +32,7 @@ using engine::Key;
 using engine::Vec2;
 
 // Screen points (origin bottom-left) at the 1280 x 720 headless size.
-const Vec2 kResume{640, 360 + 110 / 1.5f};
+const Vec2 kResume{640, 460};
 const Vec2 kPauseButton{1280 - 100 * 2.0f / 3, 720 - 100 * 2.0f / 3};
 
 class LevelScreensTest : public ::testing::Test {
@@ -215,14 +215,16 @@ class CellarScreensTest : public ::testing::Test {
   }
 
   engine::World world{engine::WorldOptions{1.0 / 60}};
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
 };
 
-TEST_F(CellarScreensTest, AFoundCandyPopsUpAndFliesIntoTheHudsFirstSlot) {
+TEST_F(CellarScreensTest, AFoundCandyPopsUpAndFliesIntoTheInventoryWhoseIconOpensItsRow) {
   ItemManager& items = *ItemManager::instance;
   Inventory& inventory = *Inventory::instance;
   ASSERT_EQ(items.candyPopUp.Get(), world.FindByName("Candy Pop-up")->GetComponent<UIImage>());
   ASSERT_EQ(items.emptyPopUp.Get(), world.FindByName("Empty Pop-up")->GetComponent<UIImage>());
   ASSERT_EQ(inventory.slots.size(), 5u);
+  EXPECT_FALSE(inventory.content->ActiveSelf()) << "the row starts closed";
 
   Candy& candy = *items.candies.at(0);
   items.DrawPopUp(0, 0.5f, &candy);
@@ -230,8 +232,17 @@ TEST_F(CellarScreensTest, AFoundCandyPopsUpAndFliesIntoTheHudsFirstSlot) {
   EXPECT_EQ(items.candyPopUp->description->text, candy.description);
   EXPECT_GT(items.candyPopUp->transform().LocalScale().x, 0.9f);
   Steps(80);
-  EXPECT_EQ(inventory.slots[0].Get(), world.FindByName("Slot 1")->GetComponent<InventorySlot>());
   EXPECT_EQ(inventory.slots[0]->GetItem(), &candy);
   EXPECT_TRUE(inventory.slots[0]->iconImage->enabled());
   EXPECT_EQ(items.candyPopUp->icon->transform().Parent(), &items.candyPopUp->transform()) << "the picture is back";
+
+  // A finger on the candy icon opens the row, and again closes it.
+  const engine::Vec3 icon = inventory.rect->transform().Position();
+  for (bool open : {true, false}) {
+    input.QueuePress({icon.x, icon.y});
+    Steps(1);
+    input.QueueRelease({icon.x, icon.y});
+    Steps(1);
+    EXPECT_EQ(inventory.content->ActiveSelf(), open);
+  }
 }

@@ -11,6 +11,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/interactables/HideSpot.hpp"
+#include "game/interactables/Interactable.hpp"
 #include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -55,6 +56,8 @@ TEST(LockerContentTest, AGrownMazeHasALockerByAWallOfEveryRoomOfThreeCellsAndAHi
             << "a locker where the player stands";
         Locker& l = *cell.locker;
         EXPECT_FLOAT_EQ(l.hideDuration, 0.7f);
+        // Alone in its cell: no cabinet, no lock.
+        EXPECT_EQ(cell.sceneObject().GetComponentsInChildren<Interactable>(true).size(), 1u);
         // Its back to a wall; no door in its cell to swing into it.
         for (int d = 0; d < MazeDirections::Count; ++d) {
           const auto side = static_cast<MazeDirection>(d);

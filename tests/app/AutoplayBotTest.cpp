@@ -1,0 +1,39 @@
+// The autoplay bot plays on where a person would: out of a locker it has
+// walked the player into.
+#include <gtest/gtest.h>
+
+#include "app/AutoplayBot.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "game/content/LevelScenes.hpp"
+#include "game/enemy/RipperAI.hpp"
+#include "game/interactables/Locker.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/player/PlayerMovement.hpp"
+#include "support/MazeCells.hpp"
+
+TEST(AutoplayBotTest, APlayerHiddenInALockerIsBroughtOutByANewPush) {
+  RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("levels/cellar.json"));
+  {
+    engine::World world(engine::WorldOptions{1.0 / 60});
+    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    world.GetSystem<app::AutoplayBot>();
+    world.RunFrames(3);
+    if (RipperAI::instance) RipperAI::instance->sceneObject().SetActive(false);
+    PlayerMovement& player = *PlayerMovement::instance;
+    // At the start room's locker, facing its door.
+    Locker& locker = *CellAt(0, 0).locker;
+    player.SetPosition(locker.enterPosition->Position() + engine::Vec3(0, 0.02f, 0));
+    player.GetTransform().SetRotation(engine::math::LookRotation(-locker.FaceDirection()));
+    int frames = 0;
+    while (!player.IsHidden && frames++ < 90) world.Step();
+    ASSERT_TRUE(player.IsHidden);
+    frames = 0;
+    while (player.IsHidden && frames++ < 30) world.Step();
+    EXPECT_FALSE(player.IsHidden);
+    frames = 0;
+    while (!player.canControl && frames++ < 60) world.Step();
+    EXPECT_TRUE(player.canControl);
+  }
+  engine::SceneManager::ClearRegistry();
+}
