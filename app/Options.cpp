@@ -40,8 +40,9 @@ const char* Usage() {
          "  --frame-time SECONDS   fixed time per frame (default 1/60 when headless)\n"
          "  --seed N               seed the shared random generator at start-up\n"
          "  --maze-seed N          generate the level's maze from N (share a maze)\n"
-         "  --scene INDEX          build index to start in (1 generated level, the default;\n"
-         "                         2 laid-out level; 3 keyboard maze)\n"
+         "  --scene INDEX          build index to start in (0 main menu, the default in a\n"
+         "                         window; 1 generated level, the default headless or with\n"
+         "                         --bot; 2 laid-out level; 3 keyboard maze)\n"
          "  --level FILE           use this level file for the level scenes\n"
          "  --data-dir DIR         where stored settings are kept\n"
          "  --log-level LEVEL      debug, info, warning, error or none (default info)\n"
@@ -60,7 +61,10 @@ const char* Usage() {
          "  --get-setting KEY      print a stored setting and exit (repeatable)\n"
          "  --scores               print the ten best escape times and exit\n"
          "  --report-score MS      report an escape time in milliseconds for the local\n"
-         "                         user, print it once kept, and exit (repeatable; scripts)\n";
+         "                         user, print it once kept, and exit (repeatable; scripts)\n"
+         "  --ads MODE             on (default), off (no advertisement loads) or test\n"
+         "                         (advertisements marked as tests)\n"
+         "  --ads-game-id ID       the game's identifier with the advertising service\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -118,6 +122,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
          o.setSettings.push_back(v);
          return true;
        }},
+      {"--ads",
+       [&](const std::string& v) {
+         if (v != "on" && v != "off" && v != "test") {
+           error = "expects on, off or test, not '" + v + "'";
+           return false;
+         }
+         o.ads = v;
+         return true;
+       }},
+      {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},
       {"--report-score", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.reportScores.push_back(n); })},
       {"--get-setting", [&](const std::string& v) { o.getSettings.push_back(v); return !v.empty() || (error = "expects a key", false); }},
   };

@@ -33,6 +33,8 @@ struct Options {
   std::vector<std::string> getSettings; // printed, then the program exits
   bool scores = false;                  // print the leaderboard, then exit
   std::vector<int64_t> reportScores;    // escape times to report, then exit
+  std::string ads = "on";               // on, off (every load fails) or test (cards marked)
+  std::string adsGameId;                // empty: the stored setting, else the build's
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

@@ -23,12 +23,20 @@
 #include "game/content/LevelFile.hpp"
 #include "game/content/KeyboardScene.hpp"
 #include "game/content/LevelScenes.hpp"
+#include "game/content/MenuScene.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/services/AdNetworkManager.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardTable.hpp"
+
+// The build's registration with the advertising service, unless the
+// deployment sets its own.
+#ifndef MAZE_ADS_GAME_ID
+#define MAZE_ADS_GAME_ID "maze-escape-local"
+#endif
 
 namespace app {
 namespace {
@@ -81,6 +89,20 @@ std::filesystem::path LevelsDir() {
     }
   }
   return "levels";
+}
+
+// The advertising service's mode, and the game's identifier with it: the
+// flag, else the stored setting, else the build's own.
+void ConfigureAdvertising(const Options& options) {
+  AdvertisingService::Config ads;
+  ads.mode = options.ads == "off"    ? AdvertisingService::Mode::Off
+             : options.ads == "test" ? AdvertisingService::Mode::Test
+                                     : AdvertisingService::Mode::On;
+  AdvertisingService::Configure(ads);
+  std::string id = options.adsGameId;
+  if (id.empty()) id = engine::Settings::GetString(AdNetworkManager::kGameIdKey);
+  if (id.empty()) id = MAZE_ADS_GAME_ID;
+  AdNetworkManager::deploymentGameId = id;
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -243,6 +265,8 @@ std::optional<int> Session::State::Start() {
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
+  RegisterMenuScene(generated);
+  ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
@@ -270,7 +294,9 @@ std::optional<int> Session::State::Start() {
   // In a window the frame time is measured, unless the command line fixes it.
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
 
-  int first = options.scene.value_or(engine::SceneManager::IsRegistered(0) ? 0 : 1);
+  // A player in a window starts at the menu; runs with no one at it (headless,
+  // offscreen pictures, the bot) start in the level.
+  int first = options.scene.value_or(!po.headless && !options.bot ? kMainMenuIndex : kGeneratedLevelIndex);
   if (engine::SceneManager::IsRegistered(first)) {
     scenes.LoadSceneNow(first);
   } else if (options.scene) {

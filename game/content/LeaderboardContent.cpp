@@ -12,15 +12,27 @@
 #include "game/ui/UIButton.hpp"
 
 LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, engine::SceneObject& endGameScreen) {
-  using uikit::Label;
-  using uikit::Picture;
-  using uikit::Rect;
-  w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
+  LeaderboardPanel& view = BuildLeaderboardPanel(w, canvas);
   // The end-game screen opens with a sting.
   SFX& sting = endGameScreen.AddComponent<EnableSFX>().soundEffect;
   sting.clip = {sounds::EscapeSting()};
   sting.volume = 0.7f;
+  uikit::ButtonLook look;
+  look.fontSize = 44;
+  uikit::Button(w, "Leaderboard Button", endGameScreen.transform(), {0.5f, 0}, {0, 150}, {360, 90}, "Leaderboard",
+                look, false)
+      .onPointerUp.AddListener([] {
+        if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
+        LeaderboardService::instance->ShowLeaderboardUI();
+      });
+  return view;
+}
 
+LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& canvas) {
+  using uikit::Label;
+  using uikit::Picture;
+  using uikit::Rect;
+  w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
   // Opaque, over the whole end-game screen and its button.
   engine::RectTransform& panel = Rect(w, "Leaderboard", canvas, {0.5f, 0.5f}, {0, 0}, {960, 940});
   Picture(panel, uikit::kEdge, nullptr, true);
@@ -61,11 +73,5 @@ LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, 
     viewRef->Show(id);
   });
 
-  uikit::Button(w, "Leaderboard Button", endGameScreen.transform(), {0.5f, 0}, {0, 150}, {360, 90}, "Leaderboard",
-                look, false)
-      .onPointerUp.AddListener([] {
-        if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
-        LeaderboardService::instance->ShowLeaderboardUI();
-      });
   return view;
 }

@@ -9,3 +9,5 @@ class LeaderboardPanel;
 
 LeaderboardPanel& BuildLeaderboard(engine::World& world, engine::Transform& canvas,
                                    engine::SceneObject& endGameScreen);
+// The service and the panel alone (the main menu has its own button).
+LeaderboardPanel& BuildLeaderboardPanel(engine::World& world, engine::Transform& canvas);

@@ -30,6 +30,7 @@
 #include "game/content/MazeContent.hpp"
 #include "game/content/NoiseContent.hpp"
 #include "game/content/PlayerContent.hpp"
+#include "game/content/ServiceContent.hpp"
 #include "game/content/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
@@ -154,6 +155,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
   BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
+  BuildLevelAdvertising(w, canvasObject.transform(), gm);
   return gm;
 }
 

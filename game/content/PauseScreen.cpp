@@ -12,6 +12,7 @@
 #include "game/content/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/services/AdvertisingService.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::Color;
@@ -37,6 +38,8 @@ class PauseControls : public engine::Component {
   void Start() override { Choose(0); }
 
   void Update() override {
+    // A full-screen advertisement holds the keys.
+    if (AdvertisingService::Current().IsShowing()) return;
     GameManager& gm = *manager;
     if (engine::Input::GetKeyDown(Key::Escape)) {
       if (gm.IsPaused() || InPlay(gm)) {

@@ -17,6 +17,7 @@
 #include "game/maze/Maze.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/services/AdNetworkManager.hpp"
 
 int32_t AdCheatDetection::reloadCount = 0;
 GameManager* GameManager::instance = nullptr;
@@ -115,9 +116,17 @@ void GameManager::PauseGame() {
   if (Ambience::instance) Ambience::instance->Pause(isPaused_);
 }
 
-void GameManager::RestartGame() { ReloadScene(); }
+void GameManager::RestartGame() {
+  // The level binds the interstitial's end to ReloadScene.
+  if (AdNetworkManager::instance && AdNetworkManager::instance->IsInterstitialReady()) {
+    AdNetworkManager::instance->ShowInterstitialAd();
+    return;
+  }
+  ReloadScene();
+}
 
 void GameManager::LoadScene(int buildIndex) {
+  if (AdNetworkManager::instance) AdNetworkManager::instance->HideBanner();
   fadeIn->SetActive(true);
   world().GetSystem<engine::SceneManager>().LoadScene(buildIndex);
 }

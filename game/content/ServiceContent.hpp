@@ -1,0 +1,35 @@
+#pragma once
+// The platform services' parts of a scene, on its canvas, in the look of
+// the pause screen:
+//
+//   Ad Network Manager  AdNetworkManager and AdsManager
+//   Ad Cards            the full-screen advertisement card (AdCard)
+//   Banner              the banner strip (BannerStrip); optional
+//   Rating Panel        five stars and "Not now" (RatingPanel)
+//   Update Panel        where a new version is (UpdatePanel)
+//
+// Built last on a canvas, so that they draw over everything else on it.
+#include "engine/core/World.hpp"
+
+namespace engine {
+class Transform;
+}
+class AdCard;
+class AdNetworkManager;
+class GameManager;
+class RatingPanel;
+class UpdatePanel;
+
+// `card`, when given, receives the card.
+AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, bool withBanner,
+                                   AdCard** card = nullptr);
+
+struct PromptPanels {
+  RatingPanel* rating = nullptr;
+  UpdatePanel* update = nullptr;
+};
+PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas);
+
+// A level's advertising: the interstitial that a restart shows reloads the
+// level when it completes. No banner is shown in a level.
+AdNetworkManager& BuildLevelAdvertising(engine::World& w, engine::Transform& canvas, GameManager& gm);

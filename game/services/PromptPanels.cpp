@@ -1,0 +1,87 @@
+#include "game/services/PromptPanels.hpp"
+
+#include <algorithm>
+
+#include "engine/input/Input.hpp"
+#include "engine/storage/Settings.hpp"
+#include "game/ui/UIButton.hpp"
+
+using engine::Key;
+
+void RatingPanel::Awake() { ReviewManager::SetView(this); }
+
+void RatingPanel::OnDestroy() { ReviewManager::SetView(nullptr); }
+
+void RatingPanel::AskForRating(std::function<void(int stars)> answer) {
+  answer_ = std::move(answer);
+  thanking_ = false;
+  chosen_ = engine::Settings::GetInt(ReviewManager::kStarsKey, 0);
+  Light(chosen_);
+  if (caption) caption->text = "Enjoying the escape? Rate it";
+  panel->SetActive(true);
+}
+
+void RatingPanel::Light(int count) {
+  for (std::size_t i = 0; i < starTexts.size(); ++i) {
+    starTexts[i]->color = static_cast<int>(i) < count ? starOn : starOff;
+  }
+}
+
+void RatingPanel::Answer(int stars) {
+  if (!answer_ || thanking_) return;
+  stars = std::clamp(stars, 0, 5);
+  if (stars == 0) {
+    auto answer = std::move(answer_);
+    answer_ = nullptr;
+    panel->SetActive(false);
+    answer(0);
+    return;
+  }
+  thanking_ = true;
+  Light(stars);
+  if (caption) caption->text = "Thank you!";
+  StartRoutine(Thank(stars));
+}
+
+engine::Routine RatingPanel::Thank(int stars) {
+  co_await engine::RealSeconds(thanksSeconds);
+  auto answer = std::move(answer_);
+  answer_ = nullptr;
+  thanking_ = false;
+  panel->SetActive(false);
+  if (answer) answer(stars);
+}
+
+void RatingPanel::Update() {
+  if (!answer_ || thanking_) return;
+  if (engine::Input::GetKeyDown(Key::Left)) Light(chosen_ = std::max(1, chosen_ - 1));
+  if (engine::Input::GetKeyDown(Key::Right)) Light(chosen_ = std::min(5, chosen_ + 1));
+  if (engine::Input::GetKeyDown(Key::Enter) && chosen_ > 0) Answer(chosen_);
+  if (engine::Input::GetKeyDown(Key::Escape)) Answer(0);
+}
+
+void UpdatePanel::Awake() { AppUpdateManager::SetView(this); }
+
+void UpdatePanel::OnDestroy() { AppUpdateManager::SetView(nullptr); }
+
+void UpdatePanel::ShowUpdate(const AppUpdateInfo& info, const std::string& currentVersion,
+                             std::function<void()> dismissed) {
+  dismissed_ = std::move(dismissed);
+  std::string text = "Version " + info.availableVersion + " is out (you have " + currentVersion + ").\n\nGet it from:\n" +
+                     info.where;
+  if (!info.notes.empty()) text += "\n\n" + info.notes;
+  if (body) body->text = text;
+  panel->SetActive(true);
+}
+
+void UpdatePanel::Dismiss() {
+  if (!dismissed_) return;
+  auto done = std::move(dismissed_);
+  dismissed_ = nullptr;
+  panel->SetActive(false);
+  done();
+}
+
+void UpdatePanel::Update() {
+  if (dismissed_ && (engine::Input::GetKeyDown(Key::Enter) || engine::Input::GetKeyDown(Key::Escape))) Dismiss();
+}

@@ -1,0 +1,132 @@
+// The update check against manifests on disk, and the rating panel's
+// answer kept in the stored settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/storage/Settings.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "game/content/ServiceContent.hpp"
+#include "game/services/InAppReview.hpp"
+#include "game/services/InAppUpdate.hpp"
+#include "game/services/PromptPanels.hpp"
+#include "game/ui/UIButton.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Settings::Install(&settings);
+    engine::Log::Clear();
+    engine::World::BuildScope build(world);
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    panels = BuildPromptPanels(world, canvas.transform());
+  }
+  void TearDown() override { engine::Settings::Install(nullptr); }
+
+  TempDir dir;
+  engine::SettingsStore settings{dir.Path()};
+  engine::World world{engine::WorldOptions{1.0 / 60}};
+  PromptPanels panels;
+};
+
+}  // namespace
+
+TEST_F(ServicesTest, TheUpdateCheckComparesTheManifestWithTheProgram) {
+  struct Case {
+    const char* name;
+    const char* manifest;  // null: no file at the path
+    const char* logged;    // the one line the check leaves
+    bool panel;
+  } cases[] = {
+      {"newer", R"({"version": "1.10.0", "where": "https://example.org/get"})", "UPDATE_AVAILABLE", true},
+      {"equal", R"({"version": "1.9", "where": "x"})", "No Update Available", false},
+      {"older", R"({"version": "1.8.99", "where": "x"})", "No Update Available", false},
+      {"missing", nullptr, "not found", false},
+      {"not json", "{\"version\": ", "not valid JSON", false},
+      {"bad version", R"({"version": "1.x", "where": "x"})", "is not dotted whole numbers", false},
+      {"no where", R"({"version": "2.0"})", "\"where\" must tell", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::Clear();
+    const std::string path = dir / (std::string(c.name) + ".json");
+    if (c.manifest) std::ofstream(path) << c.manifest;
+    settings.SetString(AppUpdateManager::kManifestKey, path);
+    InAppUpdate* check = nullptr;
+    {
+      engine::World::BuildScope build(world);
+      check = &world.CreateObject("Update").AddComponent<InAppUpdate>();
+      check->appUpdateManager = std::make_unique<AppUpdateManager>("1.9.0");
+    }
+    world.RunFrames(3);
+    int lines = 0;
+    for (const auto& e : engine::Log::Entries()) lines += e.level >= engine::LogLevel::Info;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(engine::Log::Contains(c.logged, engine::LogLevel::Info));
+    EXPECT_EQ(panels.update->IsShowing(), c.panel);
+    if (c.panel) {
+      EXPECT_NE(panels.update->body->text.find("https://example.org/get"), std::string::npos);
+      panels.update->Dismiss();
+    }
+    world.Destroy(check->sceneObject());
+    world.Step();
+  }
+}
+
+TEST_F(ServicesTest, NoManifestSetChecksQuietly) {
+  {
+    engine::World::BuildScope build(world);
+    world.CreateObject("Update").AddComponent<InAppUpdate>();
+  }
+  world.RunFrames(3);
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Info) + engine::Log::Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(ServicesTest, VersionsCompareByTheirNumbers) {
+  std::vector<long> a, b;
+  ASSERT_TRUE(AppUpdateManager::ParseVersion("1.10", a));
+  ASSERT_TRUE(AppUpdateManager::ParseVersion("1.9.7", b));
+  EXPECT_GT(AppUpdateManager::CompareVersions(a, b), 0);
+  ASSERT_TRUE(AppUpdateManager::ParseVersion("1.9.7.0", a));
+  EXPECT_EQ(AppUpdateManager::CompareVersions(a, b), 0);
+  for (const char* bad : {"", "1.", ".1", "1..2", "v1", "1.2.3.4.5", "-1"}) {
+    EXPECT_FALSE(AppUpdateManager::ParseVersion(bad, a)) << bad;
+  }
+}
+
+TEST_F(ServicesTest, TheRatingPanelKeepsTheAnswer) {
+  InAppReview* review = nullptr;
+  {
+    engine::World::BuildScope build(world);
+    review = &world.CreateObject("Review").AddComponent<InAppReview>();
+  }
+  world.Step();
+  review->DrawReviewDialogue();
+  ASSERT_TRUE(panels.rating->IsAsking());
+  EXPECT_TRUE(panels.rating->panel->ActiveSelf());
+  panels.rating->stars[3]->OnPointerUp({});
+  world.RunFrames(60);
+  EXPECT_FALSE(panels.rating->panel->ActiveSelf());
+  EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 4);
+
+  // Asked again: "Not now" is kept as 0.
+  review->DrawReviewDialogue();
+  panels.rating->notNow->OnPointerUp({});
+  EXPECT_FALSE(panels.rating->IsAsking());
+  EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 0);
+
+  // The routine asks the same way and waits for the answer.
+  review->StartRoutine(review->Review());
+  world.Step();
+  ASSERT_TRUE(review->reviewInfo.has_value());
+  panels.rating->Answer(5);
+  world.RunFrames(60);
+  EXPECT_FALSE(review->reviewInfo.has_value());
+  EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 5);
+}
