@@ -283,6 +283,12 @@ std::optional<int> Session::State::Start() {
   po.headless = options.headless || offscreenShot;
   if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
   platform = std::make_unique<engine::Platform>(po);
+  // The display answered, but no window with a GL context came of it (the
+  // platform's log line above says why): the same as no display.
+  if (!po.headless && platform->IsHeadless()) {
+    std::fprintf(stderr, "maze-escape: no window could be opened; to play without one, add --headless\n");
+    return 2;
+  }
   if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
   audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
   // In a window the frame time is measured, unless the command line fixes it.

@@ -1,8 +1,8 @@
 #include "app/ScriptedInput.hpp"
 
 #include <filesystem>
-#include <iterator>
 
+#include "engine/core/WholeFile.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 
@@ -10,13 +10,15 @@ namespace app {
 
 bool LoadInputFile(const std::string& path, std::vector<engine::WindowEvent>& events, std::string& error) {
   std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (std::filesystem::is_directory(path, ec) || !in) {
-    error = path + ": cannot be read";
+  std::string text;
+  // A bound far past any recording.
+  const engine::WholeFileRead read =
+      std::filesystem::is_directory(path, ec) ? engine::WholeFileRead::Failed : engine::ReadWholeFile(path, 256u << 20, text);
+  if (read == engine::WholeFileRead::TooLarge) {
+    error = path + ": is larger than 256 MB, far more than any input file";
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  if (read == engine::WholeFileRead::Failed) {
     error = path + ": cannot be read";
     return false;
   }

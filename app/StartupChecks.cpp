@@ -11,6 +11,13 @@
 
 namespace app {
 
+#ifdef __EMSCRIPTEN__
+
+// In the browser the page's canvas is the window, and it is always there.
+bool WindowCanOpen(std::string&) { return true; }
+
+#else
+
 namespace {
 
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
@@ -23,11 +30,6 @@ bool Invisible(const char* driver) {
 }  // namespace
 
 bool WindowCanOpen(std::string& why) {
-#ifdef __EMSCRIPTEN__
-  // In the browser the page's canvas is the window, and it is always there.
-  (void)why;
-  return true;
-#else
   // With nothing that answers, SDL falls back to its offscreen driver, which
   // "opens" a window no one sees: so only the displays the environment names
   // are tried (the Wayland client also prints a line of its own when asked
@@ -61,8 +63,9 @@ bool WindowCanOpen(std::string& why) {
   }
   if (!error.empty()) why += " (" + error + ")";
   return false;
-#endif
 }
+
+#endif
 
 bool OutputWritable(const std::string& path, std::string& why) {
   struct stat st;

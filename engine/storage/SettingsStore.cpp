@@ -150,6 +150,11 @@ std::string UriPath(const std::string& path) {
 // stores that both read the file and then both switch it to WAL. Such a
 // statement is run again after a short pause, up to this long.
 constexpr auto kBusyPatience = std::chrono::seconds(5);
+// A write during play waits no longer than SQLite's own busy timeout: a
+// frame held longer would be worse than the value lost. Its retries are for
+// a lock refused at once, not for a store held busy.
+constexpr auto kWritePatience = std::chrono::seconds(2);
+constexpr int kBusyTimeoutMs = 2000;
 
 bool IsBusy(int rc) {
   const int primary = rc & 0xff;
@@ -411,7 +416,7 @@ SettingsStore::OpenResult SettingsStore::OpenFile(bool readOnly, std::string& wh
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(m_db, 1);
   // Another run of the game may be writing; wait for it rather than fail.
-  sqlite3_busy_timeout(m_db, 2000);
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   // Until the file is known good, closing must not checkpoint a log into it
   // or delete the log: a damaged set is moved exactly as found.
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -593,7 +598,7 @@ bool SettingsStore::Lookup(const std::string& key) const {
 }
 
 bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const std::string& what) {
-  const auto giveUpAt = std::chrono::steady_clock::now() + kBusyPatience;
+  const auto giveUpAt = std::chrono::steady_clock::now() + kWritePatience;
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) {

@@ -183,6 +183,8 @@ class HintMarks : public engine::Component {
       const bool mine = arrow->material() == CandyMaterial(static_cast<int>(i));
       if (marks[i]->ActiveSelf() != mine) marks[i]->SetActive(mine);
     }
+    // The deal paints each arrow once: after it there is nothing to follow.
+    if (ItemManager::instance && ItemManager::instance->IsDealt()) SetEnabled(false);
   }
 };
 
@@ -576,7 +578,8 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
       open.push_back(n);
     }
   }
-  // The exit: the farthest border cell with a second wall for the lock.
+  // The exit: the farthest border cell, without a locker, with a second
+  // wall for the lock.
   int best = -1;
   for (int32_t x = 0; x < size.x; ++x) {
     for (int32_t z = 0; z < size.z; ++z) {
@@ -584,6 +587,8 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
       const int s = steps[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
       if (s <= best) continue;
       MazeCell& cell = CellAt(maze, c);
+      // A locker's cell has no room for the lock and the door beside it.
+      if (cell.locker) continue;
       for (int d = 0; d < MazeDirections::Count; ++d) {
         const auto out = static_cast<MazeDirection>(d);
         if (maze.ContainsCoordinates(c + MazeDirections::ToIntVector2(out))) continue;

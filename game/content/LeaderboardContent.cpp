@@ -3,6 +3,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/audio/EnableSFX.hpp"
+#include "game/content/Sounds.hpp"
 #include "game/content/UiKit.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardPanel.hpp"
@@ -11,6 +13,10 @@
 
 LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, engine::SceneObject& endGameScreen) {
   LeaderboardPanel& view = BuildLeaderboardPanel(w, canvas);
+  // The end-game screen opens with a sting.
+  SFX& sting = endGameScreen.AddComponent<EnableSFX>().soundEffect;
+  sting.clip = {sounds::EscapeSting()};
+  sting.volume = 0.7f;
   uikit::ButtonLook look;
   look.fontSize = 44;
   uikit::Button(w, "Leaderboard Button", endGameScreen.transform(), {0.5f, 0}, {0, 150}, {360, 90}, "Leaderboard",
@@ -27,7 +33,6 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   using uikit::Picture;
   using uikit::Rect;
   w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
-
   // Opaque, over the whole end-game screen and its button.
   engine::RectTransform& panel = Rect(w, "Leaderboard", canvas, {0.5f, 0.5f}, {0, 0}, {960, 940});
   Picture(panel, uikit::kEdge, nullptr, true);

@@ -1,16 +1,15 @@
 #include "game/content/LevelFile.hpp"
 
+#include "engine/core/WholeFile.hpp"
 #include "game/content/LevelReader.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -638,17 +637,12 @@ LevelData ReadLevelFile(const std::string& path) {
     const std::string where = fs::absolute(path, ec).lexically_normal().string();
     throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + where + ")"));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
-  // Read up to a bound: the largest level is far smaller, and a device or
-  // pipe given by mistake (/dev/zero) would otherwise be read forever.
-  constexpr std::size_t kMaxBytes = 64u << 20;
+  // The largest level is far smaller than the bound.
   std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) throw LevelFileError(path, "", "is larger than 64 MB, far more than any level");
+  switch (engine::ReadWholeFile(path, 64u << 20, text)) {
+    case engine::WholeFileRead::Ok: break;
+    case engine::WholeFileRead::TooLarge: throw LevelFileError(path, "", "is larger than 64 MB, far more than any level");
+    case engine::WholeFileRead::Failed: throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
   }
-  if (in.bad()) throw LevelFileError(path, "", "cannot be read");
   return ParseLevel(text, path);
 }

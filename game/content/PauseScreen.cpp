@@ -104,12 +104,14 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   // picture would make a software rasteriser blend every pixel again for
   // little gain over the grey.
   Picture(uikit::Stretch(w, "Cover", root.transform()), Color(0, 0, 0, 0), nullptr, true);
-  const engine::Vec2 half{390, 440};
+  const engine::Vec2 half{390, 460};
   engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, half * 2.0f);
   uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4).raycastTarget = true;
-  uikit::Label(Rect(w, "Title", panel.transform(), {0.5f, 0.5f}, {0, 330}, {700, 130}), "PAUSED", 104, uikit::kInk,
+  // The pause information (candies found, play time) goes in at 226, under
+  // the rule.
+  uikit::Label(Rect(w, "Title", panel.transform(), {0.5f, 0.5f}, {0, 362}, {700, 130}), "PAUSED", 104, uikit::kInk,
                true);
-  Picture(Rect(w, "Rule", panel.transform(), {0.5f, 0.5f}, {0, 255}, {560, 6}), uikit::kBlood);
+  Picture(Rect(w, "Rule", panel.transform(), {0.5f, 0.5f}, {0, 288}, {560, 6}), uikit::kBlood);
 
   uikit::ButtonLook look;
   look.fontSize = 54;
@@ -120,7 +122,7 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   const Entry entries[] = {{"Resume", "Resume"}, {"Restart", "Restart"}, {"Main Menu", "Main menu"}, {"Quit", "Quit"}};
   for (int i = 0; i < 4; ++i) {
     UIButton& b = uikit::Button(w, std::string(entries[i].name) + " Button", panel.transform(), {0.5f, 0.5f},
-                                {0, 140.0f - 150.0f * static_cast<float>(i)}, {580, 124}, entries[i].label, look,
+                                {0, 110.0f - 150.0f * static_cast<float>(i)}, {580, 124}, entries[i].label, look,
                                 false);
     screens.pauseButtons.push_back(&b);
   }
@@ -135,9 +137,9 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   screens.pauseButtons[2]->onPointerUp.AddListener([&gm] { gm.MainMenu(); });
   screens.pauseButtons[3]->onPointerUp.AddListener([&gm] { gm.QuitGame(); });
 
-  engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 145}, {50, 80});
+  engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 115}, {50, 80});
   uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
-  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -406}, {740, 44}),
+  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -430}, {740, 44}),
                "Esc resumes   \u2191 \u2193 choose   Enter presses", 28, uikit::kDimInk);
 
   PauseControls& keys = canvas.AddComponent<PauseControls>();

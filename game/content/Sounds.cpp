@@ -302,6 +302,18 @@ engine::ClipRef TimerStop() {
   return clip;
 }
 
+engine::ClipRef EscapeSting() {
+  static const engine::ClipRef clip = [] {
+    std::vector<float> s(static_cast<std::size_t>(3.2 * kRate), 0.0f);
+    // A2 E3 A3 C4, then the C sharp that lifts it, over the low A.
+    const double notes[] = {110.0, 164.81, 220.0, 261.63, 277.18};
+    for (int i = 0; i < 5; ++i) AddNote(s, i * 0.28, notes[i], 3.2 - i * 0.28, i == 4 ? 0.34 : 0.26);
+    Normalise(s, 0.6f);
+    return engine::AudioClip::FromSamples("escape sting", std::move(s), kRate);
+  }();
+  return clip;
+}
+
 engine::ClipRef ButtonClick() {
   static const engine::ClipRef clip = [] {
     std::vector<float> s(static_cast<std::size_t>(0.06 * kRate), 0.0f);

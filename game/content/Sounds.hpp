@@ -32,6 +32,9 @@ engine::ClipRef PauseMusic();
 float PauseMusicSeconds();
 // The escape timer stopping: two bright notes, a fifth apart.
 engine::ClipRef TimerStop();
+// The way out reached: a slow rising arpeggio that turns from A minor to
+// A major, soft.
+engine::ClipRef EscapeSting();
 // A button pressed: a short, soft wooden tick.
 engine::ClipRef ButtonClick();
 // The items' sounds (ItemSounds.cpp).

@@ -79,7 +79,9 @@ void Locker::ResetLocker() {
   RotateDoor(closeAngle, false);
 }
 
-void Locker::OnPlayerCatched() { engine::Log::Info("CATCHED"); }
+// Every subscribed locker writes it: at debug level, so that a catch in a
+// house of lockers does not fill the terminal.
+void Locker::OnPlayerCatched() { engine::Log::Debug("CATCHED"); }
 
 void Locker::OnPlayerRespawn() { ResetLocker(); }
 

@@ -49,7 +49,14 @@ std::string LoginName() {
 
 }  // namespace
 
-void GamesService::Install(ScoresStore* store) { state().installed = store; }
+void GamesService::Install(ScoresStore* store) {
+  // Another store is another run: whoever signed in before is not signed in
+  // to it (their name may have changed in between).
+  State& s = state();
+  s.installed = store;
+  s.authenticated = false;
+  s.user.clear();
+}
 
 ScoresStore& GamesService::Store() {
   State& s = state();

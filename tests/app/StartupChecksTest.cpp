@@ -127,6 +127,8 @@ TEST(ProgramTest, ARunThatCannotWorkStopsAtOnceWithTheReason) {
        "maze-escape: " + dir.path.string() + ": is a folder, not a level file"},
       {"level not found", [&] { auto o = options(); o.levelFile = "no-such-level.json"; return o; }(), 2,
        "maze-escape: no-such-level.json: not found (looked for " + (fs::current_path() / "no-such-level.json").string() + ")"},
+      {"endless input", [&] { auto o = options(); o.inputFile = "/dev/zero"; return o; }(), 2,
+       "maze-escape: /dev/zero: is larger than 256 MB"},
       {"setting not kept", [&] { auto o = options(); o.dataDir = (dir.path / "file/data").string(); o.setSettings = {"catches=3"}; return o; }(), 1,
        "maze-escape: --set-setting catches=3: not stored: cannot create data folder"},
   };

@@ -11,6 +11,7 @@
 #include "game/content/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/interactables/Cabinet.hpp"
 #include "game/interactables/CandyLock.hpp"
 #include "game/interactables/CandyLockSlot.hpp"
@@ -212,6 +213,10 @@ TEST(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
     }
   }
   ASSERT_TRUE(lock.IsUnlocked());
+  // The escape time is fixed as the lock opens, not at the exit.
+  ASSERT_NE(Timer::instance, nullptr);
+  EXPECT_FALSE(Timer::instance->IsRunning());
+  const float escapeTime = Timer::instance->Time();
 
   // The lock opens, the door swings; walk through it and drop.
   GameManager& gm = *GameManager::instance;
@@ -226,5 +231,6 @@ TEST(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
   p.Let();
   EXPECT_TRUE(gm.endGameScreen->ActiveSelf());
   EXPECT_FALSE(me.IsCatched);
+  EXPECT_EQ(Timer::instance->Time(), escapeTime);
   engine::SceneManager::ClearRegistry();
 }

@@ -10,6 +10,7 @@
 #include "game/interactables/Clock.hpp"
 #include "game/interactables/ItemManager.hpp"
 #include "game/maze/Maze.hpp"
+#include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
 
@@ -57,6 +58,13 @@ void ExpectEverythingReachable(int scene, uint32_t seed, std::size_t cabinets) {
   EXPECT_EQ(count, cabinets) << "seed " << seed;
   EXPECT_EQ(clocks, 5u) << "seed " << seed;
   ASSERT_NE(world.FindByName("Candy Lock", true), nullptr);
+  // Nothing else stands in the exit cell.
+  const MazeCell* exitCell = world.FindByName("Candy Lock", true)->transform().Parent()->sceneObject().GetComponent<MazeCell>();
+  ASSERT_NE(exitCell, nullptr);
+  EXPECT_TRUE(exitCell->locker.IsEmpty()) << "seed " << seed;
+  for (const auto& cabinet : exitCell->room->roomCabinets) {
+    EXPECT_GT(engine::math::Distance(cabinet->transform().Position(), exitCell->Position()), 0.6f) << "seed " << seed;
+  }
   const engine::Transform& lock = world.FindByName("Candy Lock", true)->transform();
   EXPECT_TRUE(Reachable(start, lock.Position() + 0.45f * lock.Forward())) << "seed " << seed;
   // The exit lies past the door beyond the maze's edge: its cell's centre

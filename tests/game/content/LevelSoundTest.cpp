@@ -104,6 +104,10 @@ TEST_F(LevelSoundTest, TheEscapeFadesTheAmbienceAndTheTimeReachesTheLeaderboard)
   EXPECT_GT(glow.y, exit.y);
   Timer::instance->StopTimer();  // as the lock does when it opens
   GameManager::instance->EndGame();
+  // The end-game screen's sting plays on the shared pool.
+  bool sting = false;
+  for (const auto& s : SoundManager::instance->sources) sting = sting || (s->isPlaying() && s->clip->name == "escape sting");
+  EXPECT_TRUE(sting);
   Steps(13);  // 0.2 s and a frame
   EXPECT_FLOAT_EQ(Bed().volume, 0.0f);
 
@@ -137,4 +141,13 @@ TEST_F(LevelSoundTest, TheSoundPoolAndTheServiceOutliveAReload) {
   auto* panel = world.FindObjectOfType<LeaderboardPanel>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->empty->text, "No escape times yet.");
+}
+
+TEST_F(LevelSoundTest, ACatchSilencesTheAmbienceAtOnce) {
+  Steps(30);
+  ASSERT_GT(Bed().volume, 0.0f);
+  GameManager::instance->GameOver();
+  EXPECT_FLOAT_EQ(Bed().volume, 0.0f);
+  Steps(200);  // the level plays on without it
+  EXPECT_FLOAT_EQ(Bed().volume, 0.0f);
 }

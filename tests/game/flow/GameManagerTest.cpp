@@ -227,3 +227,24 @@ TEST_F(GameManagerTest, ReloadCounterLivesAcrossLevels) {
   gm.IncrementsReset();
   EXPECT_EQ(AdCheatDetection::reloadCount, 0);
 }
+
+TEST_F(GameManagerTest, MainMenuLoadsSceneZeroOnlyOnceThereIsOne) {
+  engine::SceneManager::Register(7, "test level", [](engine::World&) {});
+  auto& scenes = f.world.GetSystem<engine::SceneManager>();
+  scenes.LoadSceneNow(7);
+  GameManager& gm = Make(false);
+  f.world.Step();
+  engine::Log::Clear();
+  gm.MainMenu();
+  f.world.Step();
+  EXPECT_TRUE(engine::Log::Contains("no main menu", engine::LogLevel::Warning));
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 7);
+  EXPECT_FALSE(gm.fadeIn->ActiveSelf()) << "the picture stays as it was";
+
+  engine::SceneManager::Register(0, "menu", [](engine::World&) {});
+  gm.MainMenu();
+  EXPECT_TRUE(gm.fadeIn->ActiveSelf());
+  f.world.Step();
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 0);
+  engine::SceneManager::ClearRegistry();
+}

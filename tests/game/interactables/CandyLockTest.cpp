@@ -166,3 +166,19 @@ TEST(CandyLockTest, WalkingClosesTheCloseUpAndCandiesFoundLaterJoinOnTheNextOpen
   f.Steps(1);
   EXPECT_EQ(later->transform().Parent(), s.lock->checkers[2]->slotPlace.Get());
 }
+
+TEST(CandyLockTest, ThePlayerTakenFromTheLockWithTheCloseUpOpenLeavesItClosed) {
+  ItemsFixture f;
+  LockScene s(f, {2, 1});
+  f.interact->IsPressed = true;
+  f.Steps(1);
+  f.interact->IsPressed = false;
+  ASSERT_TRUE(s.lock->Interacting);
+  // A respawn puts the player far off without a step of the joystick.
+  f.rig.player->GetTransform().SetPosition({5, 0.02f, -5});
+  f.Steps(3);
+  EXPECT_FALSE(s.lock->Interacting);
+  EXPECT_FALSE(s.lock->viewCamera->ActiveSelf());
+  EXPECT_FALSE(f.rig.player->puzzletPanel->ActiveSelf());
+  EXPECT_FALSE(f.rig.player->IsBlind);
+}
