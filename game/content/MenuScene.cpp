@@ -170,7 +170,9 @@ class MenuControls : public engine::Component {
   }
 
   void Update() override {
-    if (!bannerAsked_ && AdNetworkManager::instance && AdNetworkManager::instance->IsInitialized()) {
+    // The service's own state: a later scene's manager finds it initialized
+    // already and never hears it say so.
+    if (!bannerAsked_ && AdNetworkManager::instance && world().GetSystem<AdvertisingService>().IsInitialized()) {
       bannerAsked_ = true;
       AdNetworkManager::instance->LoadBannerAd();
     }

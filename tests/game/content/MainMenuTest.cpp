@@ -183,6 +183,9 @@ TEST_F(MainMenuTest, LeavingALevelHidesTheBannerAndLoadsTheMenu) {
   EXPECT_FALSE(service.IsBannerShown());
   world.Step();
   EXPECT_EQ(scenes().ActiveSceneIndex(), kMainMenuIndex);
+  // Back on the menu, the banner is shown again.
+  world.Step();
+  EXPECT_TRUE(service.IsBannerShown());
 }
 
 TEST_F(MainMenuTest, OneLeaderboardServiceSurvivesEveryMenuLoad) {
