@@ -211,6 +211,11 @@ std::optional<int> Session::State::Start() {
   scores = std::make_unique<ScoresStore>(dataDir);
   GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
+    // Saying "reported" of a time that lives only in memory would be a lie.
+    if (!scores->IsPersistent()) {
+      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
+      return 1;
+    }
     for (int64_t ms : options.reportScores) {
       bool kept = false;
       GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });

@@ -43,8 +43,10 @@
 //   }
 //
 // Every value not in the file keeps the code's default. Reading is strict:
-// an unknown key, a wrong type or an inconsistent layout is refused with the
-// file, the place and the reason, before anything is built.
+// an unknown key, a wrong type, a number outside its field's range or an
+// inconsistent layout is refused with the file, the place and the reason,
+// before anything is built. Values are read through LevelReader
+// (LevelReader.hpp); every field is listed in docs/levels.md.
 #include <optional>
 #include <stdexcept>
 #include <string>

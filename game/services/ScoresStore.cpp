@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <iostream>
 
 #include "engine/storage/StoreFile.hpp"
@@ -95,11 +97,20 @@ ScoresStore::ScoresStore(std::string dataDir, ErrorSink sink)
     OpenMemory();
     return;
   }
+  // Games starting together, or one recovering the log of a run that was
+  // killed, hold the file for a moment: wait for them as the settings store
+  // does, rather than keep nothing this run.
+  const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (int attempt = 0;; ++attempt) {
     OpenResult result = OpenFile(why);
     if (result == OpenResult::Ok) {
       persistent_ = true;
       return;
+    }
+    if (result == OpenResult::Busy && std::chrono::steady_clock::now() < giveUpAt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      --attempt;
+      continue;
     }
     if (result == OpenResult::Damaged && attempt == 0) {
       std::string moveWhy;
@@ -126,6 +137,8 @@ ScoresStore::OpenResult ScoresStore::OpenFile(std::string& why) {
     bool damaged = engine::storefile::IsDamage(rc);
     if (damaged) why = "is damaged (" + why + ")";
     Close();
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
     return damaged ? OpenResult::Damaged : OpenResult::Unusable;
   };
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -53,7 +53,8 @@ class ScoresStore {
   int64_t Count(const std::string& leaderboard) const;
 
  private:
-  enum class OpenResult { Ok, Damaged, Unusable };
+  // Busy: another run holds the file for a moment; worth trying again.
+  enum class OpenResult { Ok, Damaged, Unusable, Busy };
   OpenResult OpenFile(std::string& why);
   void OpenMemory();
   void Close();

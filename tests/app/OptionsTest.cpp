@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 
 #include "app/Options.hpp"
@@ -68,6 +70,23 @@ TEST(ProgramTest, AStoredValueIsReadByTheNextRun) {
   engine::SettingsStore store(dir);
   EXPECT_FLOAT_EQ(store.GetFloat("catches"), 2.5f);
   std::filesystem::remove_all(dir);
+}
+
+TEST(ProgramTest, AnEscapeTimeThatCannotBeKeptIsNotSaidToBeReported) {
+  // The data folder is a file: the scores can only live in memory.
+  char pattern[] = "/tmp/maze-app-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--data-dir", pattern, "--log-level", "none", "--report-score", "61000"}, o, error));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Run(o), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("--report-score: not kept"));
+  std::filesystem::remove(pattern);
 }
 
 TEST(ProgramTest, ReportedEscapeTimesAreListedByScoresBestFirst) {
