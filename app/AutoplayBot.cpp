@@ -37,6 +37,7 @@ constexpr double kStuckSeconds = 3.0;   // no progress towards the target
 constexpr int kTries = 3;               // stuck or refused this often: skip the target
 constexpr double kSkipSeconds = 40.0;   // for this long
 constexpr double kStuckRunSeconds = 300.0;  // no task ended for this long: the run was stuck
+constexpr double kLongestHide = 20.0;       // seconds in a locker with the enemy outside
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vec3 a, Vec3 b) { return engine::math::Length(Flat(a - b)); }
@@ -122,9 +123,11 @@ void AutoplayBot::Forget() {
   cabinet_.Reset();
   clock_.Reset();
   locker_.Reset();
+  roam_.Reset();
   clockTimes_.clear();
   clocksRead_.clear();
   skipped_.clear();
+  visited_.clear();
   wasCatched_ = false;
 }
 
@@ -138,7 +141,10 @@ void AutoplayBot::Observe() {
     level_ = manager_;
   }
   if (!me_) return;
-  if (MazeCell* cell = me_->GetPlayerCell()) cells_.insert({cell->coordinates.x, cell->coordinates.z});
+  if (MazeCell* cell = me_->GetPlayerCell()) {
+    cells_.insert({cell->coordinates.x, cell->coordinates.z});
+    visited_.insert({cell->coordinates.x, cell->coordinates.z});
+  }
   tally_.cellsReached = static_cast<int>(cells_.size());
   if (me_->IsCatched && !wasCatched_) {
     ++tally_.catches;
@@ -163,7 +169,8 @@ void AutoplayBot::Observe() {
 bool AutoplayBot::InDanger() const {
   const RipperAI* enemy = RipperAI::instance;
   if (!enemy || !enemy->sceneObject().ActiveInHierarchy() || !me_) return false;
-  if (enemy->isChasing) return true;
+  // Chasing, or its eyes are on the player already.
+  if (enemy->isChasing || enemy->playerSeeTime > 0) return true;
   // Close and coming: a person would not wait to be seen.
   return FlatDistance(enemy->transform().Position(), me_->Position()) < 1.5f;
 }
@@ -204,8 +211,9 @@ void AutoplayBot::StartTask(Task task, Vec3 target, float near) {
 void AutoplayBot::EndTask(bool done) {
   engine::Log::Debug("bot: task ends " + std::string(done ? "done" : "failed") + " in phase " + std::to_string(phase_));
   const void* what = cabinet_ ? static_cast<const void*>(cabinet_.Get())
-                     : clock_ ? static_cast<const void*>(clock_.Get())
-                              : nullptr;
+                     : clock_  ? static_cast<const void*>(clock_.Get())
+                     : roam_   ? static_cast<const void*>(roam_.Get())
+                               : nullptr;
   if (!done && what && ++tries_ >= kTries) {
     skipped_.push_back({what, world_->clock().gameTime + kSkipSeconds});
     tries_ = 0;
@@ -219,6 +227,7 @@ void AutoplayBot::EndTask(bool done) {
   cabinet_.Reset();
   clock_.Reset();
   locker_.Reset();
+  roam_.Reset();
 }
 
 void AutoplayBot::Nudge() {
@@ -413,11 +422,28 @@ void AutoplayBot::ChooseTask() {
     StartTask(Task::Lock, lock->tform->Position() + 0.45f * Flat(lock->tform->Forward()), 0.08f);
     return;
   }
-  // Nothing known to do (everything skipped for now): wander to a cell.
+  // Nothing known to do (everything skipped for now, or behind rooms not
+  // seen yet): on to the nearest cell not walked yet, else any.
   std::vector<MazeCell*> cells = world_->FindObjectsOfType<MazeCell>(true);
   if (cells.empty()) return;
-  MazeCell* c = cells[static_cast<std::size_t>(random_.Range(0, static_cast<int32_t>(cells.size())))];
-  StartTask(Task::Roam, c->Position(), 0.3f);
+  std::vector<std::pair<float, MazeCell*>> unseen;
+  for (MazeCell* c : cells) {
+    if (!visited_.count({c->coordinates.x, c->coordinates.z})) unseen.push_back({FlatDistance(c->Position(), at), c});
+  }
+  std::sort(unseen.begin(), unseen.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (unseen.size() > 12) unseen.resize(12);
+  MazeCell* goal = nullptr;
+  float goalLength = std::numeric_limits<float>::infinity();
+  for (const auto& [d, c] : unseen) {
+    const float length = cost(c->Position());
+    if (length < goalLength && !isSkipped(c)) {
+      goalLength = length;
+      goal = c;
+    }
+  }
+  if (!goal) goal = cells[static_cast<std::size_t>(random_.Range(0, static_cast<int32_t>(cells.size())))];
+  StartTask(Task::Roam, goal->Position(), 0.3f);
+  roam_ = goal;
 }
 
 void AutoplayBot::ReadClock(const Clock& clock) {
@@ -496,13 +522,8 @@ void AutoplayBot::RunTask() {
     case Task::None: return;
     case Task::Roam:
     case Task::Flee:
-      if (phase_ == 0 && walked()) {
-        fled_ = task_ == Task::Flee;
-        EndTask(task_ == Task::Roam);
-      } else if (task_ == Task::Flee && phase_ != 0) {
-        EndTask(false);
-        fled_ = true;
-      }
+      // A chase that goes on after the run is met by another run.
+      if (phase_ == 0 && walked()) EndTask(task_ == Task::Roam);
       return;
     case Task::Hide: {
       Locker* locker = locker_.Get();
@@ -513,10 +534,7 @@ void AutoplayBot::RunTask() {
         return;
       }
       // Into it, facing its door.
-      if (me_->IsHidden) {
-        hiddenSince_ = world_->clock().gameTime;
-        return EndTask(true);
-      }
+      if (me_->IsHidden) return EndTask(true);
       if (phaseFrames_ > 60) return EndTask(false);
       Push(-locker->FaceDirection(), 0.6f);
       return;
@@ -630,19 +648,24 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
   }
   const double now = world.clock().gameTime;
   // In a locker: out once the chase is over and the enemy is not at the
-  // door, by lifting the finger and pushing again.
+  // door, by lifting the finger and pushing again; out anyway after a long
+  // wait, as the enemy may stand there for good.
   if (me_->IsHidden && !me_->IsCatched) {
+    if (!wasHidden_) hiddenSince_ = now;
+    wasHidden_ = true;
     task_ = Task::None;
     const RipperAI* enemy = RipperAI::instance;
     const bool near = enemy && enemy->sceneObject().ActiveInHierarchy() &&
                       (enemy->isChasing || FlatDistance(enemy->transform().Position(), me_->Position()) < 3.0f);
-    if (near || now - hiddenSince_ < 2.0) {
+    const double waited = now - hiddenSince_;
+    if (waited < 2.0 || (near && waited < kLongestHide)) {
       Lift();
     } else {
       Push({0, 0, 1}, 1);
     }
     return;
   }
+  wasHidden_ = false;
   // Held (a grown level's intro, a catch, the walk into or out of a locker):
   // wait, as a person would.
   if (!me_->canControl || me_->IsCatched || (manager_ && manager_->IsPaused())) {
@@ -655,13 +678,6 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
     ChooseShelter();
   } else if (task_ != Task::Hide && task_ != Task::Flee && world.clock().frameCount % 15 == 0) {
     HideFromPatrol();
-  }
-  // Just away from a chase: a locker nearby while the enemy looks for the
-  // player elsewhere.
-  if (task_ == Task::None && fled_) {
-    fled_ = false;
-    ChooseShelter();
-    if (task_ == Task::Flee && !InDanger()) task_ = Task::None;
   }
   if (task_ == Task::None) ChooseTask();
   if (task_ == Task::None) {

@@ -38,6 +38,7 @@ class CandyLock;
 class Clock;
 class GameManager;
 class Locker;
+class MazeCell;
 class PlayerMovement;
 class UIButton;
 
@@ -121,6 +122,7 @@ class AutoplayBot {
   engine::Ref<Cabinet> cabinet_;
   engine::Ref<Clock> clock_;
   engine::Ref<Locker> locker_;
+  engine::Ref<MazeCell> roam_;
   double bestDistance_ = 0;
   double lastProgress_ = 0;
   int nudgeFrames_ = 0;
@@ -128,14 +130,15 @@ class AutoplayBot {
   engine::Vec3 nudge_{0, 0, 0};
   double lastDone_ = 0;     // game time a task last came to its end
   double hiddenSince_ = 0;
-  bool fled_ = false;
+  bool wasHidden_ = false;
   float creep_ = 0.6f;  // the joystick's deflection when not chased
 
   // What it has learnt in this level.
   std::vector<std::pair<const Candy*, int>> clockTimes_;  // candy, time value
   std::vector<const Clock*> clocksRead_;
   std::vector<std::pair<const void*, double>> skipped_;  // target, until game time
-  std::set<std::pair<int, int>> cells_;
+  std::set<std::pair<int, int>> cells_;    // every cell stood on in the run
+  std::set<std::pair<int, int>> visited_;  // in this level
 
   bool wasCatched_ = false;
   Tally tally_;
