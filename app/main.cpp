@@ -12,6 +12,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -39,6 +40,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
   const MovePad* pad = PlayerMovement::instance ? PlayerMovement::instance->movePad.Get() : nullptr;
   text += pad && pad->isPressed() ? "true" : "false";
   text += "}";
+  return text.c_str();
+}
+
+// Builds every program the renderer may ask for on the page's WebGL and
+// answers how many fail, with the first failure's name (the page's tests).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_compile_every_program() {
+  static std::string text;
+  if (!PlayerMovement::instance) return "{\"failed\":-1}";
+  auto failed = PlayerMovement::instance->world().GetSystem<engine::RenderSystem>().CompileEveryProgram();
+  text = "{\"failed\":" + std::to_string(failed.size()) + ",\"first\":\"" + (failed.empty() ? "" : failed[0]) + "\"}";
   return text.c_str();
 }
 

@@ -170,16 +170,50 @@ void BM_LevelCanvasMesh(benchmark::State& state) {
 // 0: the HUD in play; 1: paused, the pause screen over it.
 BENCHMARK(BM_LevelCanvasMesh)->Arg(0)->Arg(1);
 
+// The canvas drawn as it was before clear hit areas were left out of the
+// mesh and the pause screen lost its full dim: the clear areas made barely
+// visible, so they are blended again, and a dim over the whole picture
+// (here over the panel rather than under it: the same pixels to blend).
+struct OldWay {
+  std::vector<Image*> clear;
+  SceneObject* dim = nullptr;
+  OldWay(World& world, bool paused) {
+    std::vector<GraphicItem> items;
+    world.GetSystem<UISystem>().CollectGraphics(items);
+    for (const GraphicItem& i : items) {
+      auto* img = dynamic_cast<Image*>(i.graphic);
+      if (img && img->color.a == 0) clear.push_back(img);
+    }
+    for (Image* img : clear) img->color.a = 1.0f / 255;
+    if (!paused) return;
+    SceneObject& screen = *world.FindByName("Pause Screen");
+    dim = &world.CreateObject("Old Dim", &screen.transform());
+    RectTransform& r = RectTransform::Of(*dim);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({0, 0});
+    r.SetAnchoredPosition({0, 0});
+    dim->AddComponent<Image>().color = Color(0, 0, 0, 0.3f);
+  }
+  ~OldWay() {
+    for (Image* img : clear) img->color.a = 0;
+    if (dim) dim->SetActive(false);
+  }
+};
+
 void BM_LevelCanvasDraw(benchmark::State& state) {
   LevelCanvas& l = Level();
   if (!l.world) return state.SkipWithError("no OpenGL context");
-  l.Paused(state.range(0) != 0);
+  const bool paused = state.range(0) % 2 != 0;
+  l.Paused(paused);
+  std::unique_ptr<OldWay> old;
+  if (state.range(0) >= 2) old = std::make_unique<OldWay>(*l.world, paused);
   for (auto _ : state) {
     l.renderer->Draw(1280, 720);
     glFinish();  // the drawing, not only its submission
   }
 }
-BENCHMARK(BM_LevelCanvasDraw)->Arg(0)->Arg(1);
+// 0: the HUD; 1: paused; 2 and 3: the same the old way.
+BENCHMARK(BM_LevelCanvasDraw)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
 

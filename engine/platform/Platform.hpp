@@ -75,6 +75,9 @@ class Platform {
   // Drawable size in pixels (the requested size when headless).
   int DrawableWidth() const { return drawableWidth_; }
   int DrawableHeight() const { return drawableHeight_; }
+  // Window size in the pixels events are given in (top-left origin).
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
 
   void SetFullscreen(bool value);
   bool IsFullscreen() const { return fullscreen_; }

@@ -327,6 +327,24 @@ void RenderSystem::SetScreenSize(int width, int height) {
 
 bool RenderSystem::CanDraw() const { return GraphicsDevice::IsAvailable(); }
 
+std::vector<std::string> RenderSystem::CompileEveryProgram() {
+  std::vector<std::string> failed;
+  if (!CanDraw()) return failed;
+  RenderBackend& be = *backend_;
+  if (!be.Ensure()) return {"the scene's first program"};
+  for (int flags = 0; flags < 32; ++flags) {
+    const bool textured = flags & 1, blend = flags & 2, unlit = flags & 4, fog = flags & 8, flat = flags & 16;
+    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat)) {
+      failed.push_back("scene " + std::string(textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") +
+                       (fog ? "f" : "-") + (flat ? "n" : "-"));
+    }
+  }
+  for (int variant = 0; variant < static_cast<int>(be.post.size()); ++variant) {
+    if (be.PostShader(variant).Program() == 0) failed.push_back("finishing pass " + std::to_string(variant));
+  }
+  return failed;
+}
+
 Camera* RenderSystem::DrawingCamera() const {
   Camera* best = nullptr;
   for (Camera* c : cameras_) {

@@ -76,6 +76,11 @@ class RenderSystem : public WorldSystem {
 
   // True while a graphics device is attached.
   bool CanDraw() const;
+  // Builds every program the renderer can ask for (each combination of the
+  // scene shader's switches, with every kind of light, and each finishing
+  // pass), so a device that refuses one is found before a level needs it.
+  // The names of those that fail; empty when all compile, or with no device.
+  std::vector<std::string> CompileEveryProgram();
   // The camera that draws this frame, or null.
   Camera* DrawingCamera() const;
 

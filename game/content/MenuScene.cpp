@@ -63,7 +63,7 @@ class MenuBackdrop : public engine::Component {
   float radius = 7;
 
   void Start() override {
-    Maze &m = *maze;
+    Maze& m = *maze;
     m.cells.assign(static_cast<std::size_t>(m.size.x),
                    std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(m.size.z)));
     m.DoFirstGenerationStep(active_);
@@ -87,7 +87,7 @@ class MenuBackdrop : public engine::Component {
     lantern->SetPosition(centre + Vec3(std::sin(elapsed_ * 0.23f) * hx, 1.3f, std::sin(elapsed_ * 0.46f) * hz));
   }
 
-  std::vector<MazeCell *> active_;
+  std::vector<MazeCell*> active_;
   float elapsed_ = 0;
 };
 
@@ -170,11 +170,13 @@ class MenuControls : public engine::Component {
   }
 
   void Update() override {
-    if (!bannerAsked_ && AdNetworkManager::instance && AdNetworkManager::instance->IsInitialized()) {
+    // The service's own state: a later scene's manager finds it initialized
+    // already and never hears it say so.
+    if (!bannerAsked_ && AdNetworkManager::instance && world().GetSystem<AdvertisingService>().IsInitialized()) {
       bannerAsked_ = true;
       AdNetworkManager::instance->LoadBannerAd();
     }
-    const MainMenu &m = *menu;
+    const MainMenu& m = *menu;
     if (m.Loading()) loadingBar->SetProgress(m.Loading()->progress);
     if (m.loadingScreen->ActiveSelf() || (card && card->IsShowing())) return;
     if (rating && rating->IsAsking()) return;
@@ -204,7 +206,7 @@ class MenuControls : public engine::Component {
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
     if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
-      UIButton &b = *rows[static_cast<std::size_t>(held_)];
+      UIButton& b = *rows[static_cast<std::size_t>(held_)];
       held_ = -1;
       b.OnPointerUp(key);
     }
@@ -225,35 +227,35 @@ class MenuControls : public engine::Component {
   bool bannerAsked_ = false;
 };
 
-void BuildBackdrop(engine::World &w, const LevelData &generated) {
-  auto &look = w.GetSystem<engine::RenderSystem>().settings;
+void BuildBackdrop(engine::World& w, const LevelData& generated) {
+  auto& look = w.GetSystem<engine::RenderSystem>().settings;
   look.fogStart = 13;
   look.fogEnd = 30;
   look.antialiasing = true;
   look.ambientLight = Color(0.06f, 0.058f, 0.075f);
-  auto &moon = w.CreateObject("Moonlight");
+  auto& moon = w.CreateObject("Moonlight");
   moon.transform().SetRotation(engine::math::Euler(60, 30, 0));
-  auto &light = moon.AddComponent<engine::Light>();
+  auto& light = moon.AddComponent<engine::Light>();
   light.type = engine::LightType::Directional;
   light.color = Color(0.55f, 0.6f, 0.8f);
   light.intensity = 0.3f;
-  auto &lanternObject = w.CreateObject("Lantern");
-  auto &lantern = lanternObject.AddComponent<engine::Light>();
+  auto& lanternObject = w.CreateObject("Lantern");
+  auto& lantern = lanternObject.AddComponent<engine::Light>();
   lantern.type = engine::LightType::Point;
   lantern.color = Color(1.0f, 0.78f, 0.5f);
   lantern.intensity = 2.2f;
   lantern.range = 5;
 
-  auto &cameraObject = w.CreateObject("Main Camera");
-  auto &cam = cameraObject.AddComponent<engine::Camera>();
+  auto& cameraObject = w.CreateObject("Main Camera");
+  auto& cam = cameraObject.AddComponent<engine::Camera>();
   cam.fieldOfView = 60;
   cam.nearClipPlane = 0.1f;
   cam.farClipPlane = 60;
   cam.backgroundColor = Color(0.005f, 0.005f, 0.01f);
 
   MazeTemplates templates = MakeMazeTemplates(generated);
-  Maze &maze = engine::Instantiate(templates.maze);
-  auto &backdrop = w.CreateObject("Backdrop").AddComponent<MenuBackdrop>();
+  Maze& maze = engine::Instantiate(templates.maze);
+  auto& backdrop = w.CreateObject("Backdrop").AddComponent<MenuBackdrop>();
   backdrop.maze = maze;
   backdrop.cameraTransform = cameraObject.transform();
   backdrop.lantern = lanternObject.transform();
@@ -262,19 +264,19 @@ void BuildBackdrop(engine::World &w, const LevelData &generated) {
   backdrop.radius = span * 0.35f;
 }
 
-engine::SceneObject &BuildLoadingScreen(engine::World &w, engine::Transform &canvas, UIBar *&bar) {
-  engine::RectTransform &root = uikit::Stretch(w, "Loading Screen", canvas);
+engine::SceneObject& BuildLoadingScreen(engine::World& w, engine::Transform& canvas, UIBar*& bar) {
+  engine::RectTransform& root = uikit::Stretch(w, "Loading Screen", canvas);
   Picture(root, Color(0.01f, 0.008f, 0.01f, 1), nullptr, true);
   Label(Rect(w, "Title", root.transform(), {0.5f, 0.5f}, {0, 80}, {1200, 140}), "Loading\u2026", 96, uikit::kInk, true);
   Label(Rect(w, "Hint", root.transform(), {0.5f, 0.5f}, {0, -40}, {1400, 80}),
         "Keep to the shadows. It hears more than it sees.", 38, uikit::kDimInk);
-  engine::RectTransform &frame = Rect(w, "Bar", root.transform(), {0.5f, 0.5f}, {0, -200}, {1000, 36});
+  engine::RectTransform& frame = Rect(w, "Bar", root.transform(), {0.5f, 0.5f}, {0, -200}, {1000, 36});
   Picture(frame, uikit::kEdge);
-  engine::RectTransform &track = uikit::Stretch(w, "Track", frame.transform());
+  engine::RectTransform& track = uikit::Stretch(w, "Track", frame.transform());
   track.SetSizeDelta({-8, -8});
   Picture(track, uikit::kFace);
-  engine::RectTransform &fill = uikit::Stretch(w, "Fill", track.transform());
-  engine::Image &fillImage = Picture(fill, uikit::kBlood);
+  engine::RectTransform& fill = uikit::Stretch(w, "Fill", track.transform());
+  engine::Image& fillImage = Picture(fill, uikit::kBlood);
   fillImage.type = engine::Image::Type::Filled;
   fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
   fillImage.SetFillAmount(0);
@@ -284,24 +286,26 @@ engine::SceneObject &BuildLoadingScreen(engine::World &w, engine::Transform &can
   return root.sceneObject();
 }
 
-void BuildMenu(engine::World &w, const LevelData &generated) {
+void BuildMenu(engine::World& w, const LevelData& generated) {
   BuildBackdrop(w, generated);
   BuildSoundManager(w);
+  BuildAmbience(w, generated.ambience);
 
-  auto &canvasObject = w.CreateObject("Canvas");
+  auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
-  engine::Transform &canvas = canvasObject.transform();
+  engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
   Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -250}, {4000, 500}), Color(0, 0, 0, 0.55f));
+  BuildBannerStrip(w, canvas);
 
-  MainMenu &menu = canvasObject.AddComponent<MainMenu>();
-  auto &controls = canvasObject.AddComponent<MenuControls>();
+  MainMenu& menu = canvasObject.AddComponent<MainMenu>();
+  auto& controls = canvasObject.AddComponent<MenuControls>();
   controls.menu = menu;
 
   // The title, its glitching shadow in blood.
-  engine::RectTransform &title = Rect(w, "Title", canvas, {0.5f, 1}, {0, -170}, {1700, 200});
+  engine::RectTransform& title = Rect(w, "Title", canvas, {0.5f, 1}, {0, -170}, {1700, 200});
   Label(title, "MAZE ESCAPE", 170, uikit::kInk, true);
-  auto &outline = title.sceneObject().AddComponent<engine::Outline>();
+  auto& outline = title.sceneObject().AddComponent<engine::Outline>();
   outline.effectColor = uikit::kBlood;
   outline.effectDistance = {5, -5};
   title.sceneObject().AddComponent<TitleFX>().outline = outline;
@@ -311,34 +315,34 @@ void BuildMenu(engine::World &w, const LevelData &generated) {
   uikit::ButtonLook look;
   look.fontSize = 50;
   const float x = kColumnX;
-  auto row = [&](const char *name, const char *label, float y) -> UIButton & {
+  auto row = [&](const char* name, const char* label, float y) -> UIButton& {
     return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 104}, label, look, false);
   };
-  UIButton &play = row("Play Button", "Play", 150);
+  UIButton& play = row("Play Button", "Play", 150);
   // The level row: two halves, the chosen one lit.
-  engine::RectTransform &levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
   uikit::ButtonLook half = look;
   half.fontSize = 36;
-  UIButton &grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 104},
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 104},
                                   "Grown maze", half, false);
-  UIButton &house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 104},
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 104},
                                   "The house", half, false);
   // Stands for the row when the keys choose it.
-  UIButton &levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
+  UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
   uikit::ButtonLook seedLook = look;
   seedLook.fontSize = 38;
-  UIButton &seedField = row("Seed Field", "", -100);
+  UIButton& seedField = row("Seed Field", "", -100);
   {
-    auto &face = seedField.buttonRect->transform();
+    auto& face = seedField.buttonRect->transform();
     controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
   }
-  UIButton &board = row("Leaderboard Button", "Leaderboard", -225);
-  UIButton &quit = row("Quit Button", "Quit", -350);
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -225);
+  UIButton& quit = row("Quit Button", "Quit", -350);
   controls.rows = {play, levelHolder, seedField, board, quit};
   controls.grownButton = grown;
   controls.houseButton = house;
-  engine::RectTransform &marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
+  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
   controls.marker = marker;
 
@@ -349,32 +353,32 @@ void BuildMenu(engine::World &w, const LevelData &generated) {
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });
   quit.onPointerUp.AddListener([&menu] { menu.QuitGame(); });
-  UIButton *order[] = {&play, &levelHolder, &seedField, &board, &quit};
+  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &quit};
   for (int i = 0; i < 5; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
 
   // The seed's pad, for a finger.
-  engine::RectTransform &pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -40}, {560, 760});
+  engine::RectTransform& pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -170}, {560, 680});
   Picture(pad, uikit::kEdge, nullptr, true);
   Picture(uikit::Stretch(w, "Fill", pad.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
   controls.padText =
-      Label(Rect(w, "Display", pad.transform(), {0.5f, 1}, {0, -70}, {500, 90}), "random", 56, uikit::kInk, true);
+      Label(Rect(w, "Display", pad.transform(), {0.5f, 1}, {0, -60}, {500, 90}), "random", 56, uikit::kInk, true);
   uikit::ButtonLook key = look;
   key.fontSize = 46;
-  const char *keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B1", "0", "\u232B"};
+  const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B1", "0", "\u232B"};
   for (int i = 0; i < 12; ++i) {
     const float kx = -170.0f + 170.0f * static_cast<float>(i % 3);
-    const float ky = 175.0f - 110.0f * static_cast<float>(i / 3);
-    UIButton &k = uikit::Button(w, std::string("Key ") + keys[i], pad.transform(), {0.5f, 0.5f}, {kx, ky}, {150, 96},
+    const float ky = 150.0f - 100.0f * static_cast<float>(i / 3);
+    UIButton& k = uikit::Button(w, std::string("Key ") + keys[i], pad.transform(), {0.5f, 0.5f}, {kx, ky}, {150, 90},
                                 keys[i], key, false);
     const char typed = i == 9 ? '-' : i == 11 ? '\b' : keys[i][0];
     k.onPointerUp.AddListener([c, typed] { c->Type(typed); });
   }
   uikit::ButtonLook wide = look;
   wide.fontSize = 40;
-  UIButton &clear =
-      uikit::Button(w, "Clear Key", pad.transform(), {0.5f, 0}, {-128, 75}, {236, 96}, "Random", wide, false);
+  UIButton& clear =
+      uikit::Button(w, "Clear Key", pad.transform(), {0.5f, 0}, {-128, 70}, {236, 90}, "Random", wide, false);
   clear.onPointerUp.AddListener([c] { c->ClearSeed(); });
-  UIButton &done = uikit::Button(w, "Done Key", pad.transform(), {0.5f, 0}, {128, 75}, {236, 96}, "Done", wide, false);
+  UIButton& done = uikit::Button(w, "Done Key", pad.transform(), {0.5f, 0}, {128, 70}, {236, 90}, "Done", wide, false);
   done.onPointerUp.AddListener([c] { c->OpenPad(false); });
   pad.sceneObject().SetActive(false);
   controls.pad = pad.sceneObject();
@@ -382,9 +386,9 @@ void BuildMenu(engine::World &w, const LevelData &generated) {
   // The review and the version.
   uikit::ButtonLook small = look;
   small.fontSize = 34;
-  UIButton &rate = uikit::Button(w, "Rate Button", canvas, {1, 0}, {-170, 80}, {260, 84}, "Rate", small, false);
-  auto &promptsObject = w.CreateObject("Prompts");
-  InAppReview &review = promptsObject.AddComponent<InAppReview>();
+  UIButton& rate = uikit::Button(w, "Rate Button", canvas, {1, 0}, {-170, 80}, {260, 84}, "Rate", small, false);
+  auto& promptsObject = w.CreateObject("Prompts");
+  InAppReview& review = promptsObject.AddComponent<InAppReview>();
   promptsObject.AddComponent<InAppUpdate>();
   engine::Ref<InAppReview> reviewRef(review);
   rate.onPointerUp.AddListener([reviewRef] { reviewRef->DrawReviewDialogue(); });
@@ -393,15 +397,15 @@ void BuildMenu(engine::World &w, const LevelData &generated) {
   Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
         "\u2191 \u2193 choose   \u2190 \u2192 level   0-9 seed   Enter presses", 30, uikit::kDimInk);
 
-  UIBar *bar = nullptr;
+  UIBar* bar = nullptr;
   menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);
   controls.loadingBar = *bar;
 
-  LeaderboardPanel &panel = BuildLeaderboardPanel(w, canvas);
+  LeaderboardPanel& panel = BuildLeaderboardPanel(w, canvas);
   controls.leaderboardPanel = panel.sceneObject();
 
-  AdCard *card = nullptr;
-  AdNetworkManager &ads = BuildAdvertising(w, canvas, true, &card);
+  AdCard* card = nullptr;
+  AdNetworkManager& ads = BuildAdvertising(w, canvas, &card);
   ads.OnRewardedComplete.AddListener([c] { c->Play(); });
   controls.card = *card;
   PromptPanels prompts = BuildPromptPanels(w, canvas);
@@ -411,7 +415,7 @@ void BuildMenu(engine::World &w, const LevelData &generated) {
 
 }  // namespace
 
-void RegisterMenuScene(const LevelData &generated) {
+void RegisterMenuScene(const LevelData& generated) {
   engine::SceneManager::Register(kMainMenuIndex, "Main Menu",
-                                 [generated](engine::World &w) { BuildMenu(w, generated); });
+                                 [generated](engine::World& w) { BuildMenu(w, generated); });
 }

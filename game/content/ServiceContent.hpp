@@ -4,11 +4,12 @@
 //
 //   Ad Network Manager  AdNetworkManager and AdsManager
 //   Ad Cards            the full-screen advertisement card (AdCard)
-//   Banner              the banner strip (BannerStrip); optional
+//   Banner              the banner strip (BannerStrip), where a scene has one
 //   Rating Panel        five stars and "Not now" (RatingPanel)
 //   Update Panel        where a new version is (UpdatePanel)
 //
-// Built last on a canvas, so that they draw over everything else on it.
+// Built last on a canvas, so that they draw over everything else on it
+// (the banner's strip excepted).
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -21,8 +22,9 @@ class RatingPanel;
 class UpdatePanel;
 
 // `card`, when given, receives the card.
-AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, bool withBanner,
-                                   AdCard** card = nullptr);
+AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, AdCard** card = nullptr);
+// The banner's strip; built before the scene's panels, so they cover it.
+void BuildBannerStrip(engine::World& w, engine::Transform& canvas);
 
 struct PromptPanels {
   RatingPanel* rating = nullptr;

@@ -11,10 +11,10 @@
 void AdCard::Awake() { world().GetSystem<AdvertisingService>().SetCardView(this); }
 
 void AdCard::OnDestroy() {
-  if (AdvertisingService *s = world().FindSystem<AdvertisingService>()) s->SetCardView(nullptr);
+  if (AdvertisingService* s = world().FindSystem<AdvertisingService>()) s->SetCardView(nullptr);
 }
 
-void AdCard::ShowCard(const AdCardRequest &request) {
+void AdCard::ShowCard(const AdCardRequest& request) {
   showing_ = true;
   rewarded_ = request.rewarded;
   left_ = rewarded_ ? rewardedSeconds : interstitialSeconds;
@@ -65,7 +65,7 @@ void AdCard::Clicked() {
   if (showing_) world().GetSystem<AdvertisingService>().CardClicked();
 }
 
-void AdTap::OnPointerClick(const engine::PointerEventData &) {
+void AdTap::OnPointerClick(const engine::PointerEventData&) {
   if (card) {
     card->Clicked();
   } else {
@@ -74,8 +74,8 @@ void AdTap::OnPointerClick(const engine::PointerEventData &) {
 }
 
 void BannerStrip::LateUpdate() {
-  const AdvertisingService &service = world().GetSystem<AdvertisingService>();
-  engine::RectTransform &r = *strip;
+  const AdvertisingService& service = world().GetSystem<AdvertisingService>();
+  engine::RectTransform& r = *strip;
   const bool shown = service.IsBannerShown();
   if (r.sceneObject().ActiveSelf() != shown) r.sceneObject().SetActive(shown);
   if (!shown) return;

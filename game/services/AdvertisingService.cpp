@@ -6,19 +6,19 @@
 
 namespace {
 
-AdvertisingService::Config &config() {
+AdvertisingService::Config& config() {
   static AdvertisingService::Config c;
   return c;
 }
 
 // The placements the service has advertisements for.
-bool KnownPlacement(const std::string &id) {
+bool KnownPlacement(const std::string& id) {
   return id == "Interstitial_Android" || id == "Rewarded_Android" || id == "Banner_Android";
 }
 
 }  // namespace
 
-const char *Name(AdsInitializationError e) {
+const char* Name(AdsInitializationError e) {
   switch (e) {
     case AdsInitializationError::INVALID_ARGUMENT:
       return "INVALID_ARGUMENT";
@@ -28,7 +28,7 @@ const char *Name(AdsInitializationError e) {
   return "UNKNOWN";
 }
 
-const char *Name(AdsLoadError e) {
+const char* Name(AdsLoadError e) {
   switch (e) {
     case AdsLoadError::NOT_INITIALIZED:
       return "NOT_INITIALIZED";
@@ -40,7 +40,7 @@ const char *Name(AdsLoadError e) {
   return "UNKNOWN";
 }
 
-const char *Name(AdsShowError e) {
+const char* Name(AdsShowError e) {
   switch (e) {
     case AdsShowError::NOT_INITIALIZED:
       return "NOT_INITIALIZED";
@@ -54,7 +54,7 @@ const char *Name(AdsShowError e) {
   return "UNKNOWN";
 }
 
-const char *Name(AdsShowCompletionState s) {
+const char* Name(AdsShowCompletionState s) {
   switch (s) {
     case AdsShowCompletionState::COMPLETED:
       return "COMPLETED";
@@ -64,12 +64,12 @@ const char *Name(AdsShowCompletionState s) {
   return "UNKNOWN";
 }
 
-void AdvertisingService::Configure(const Config &c) { config() = c; }
-const AdvertisingService::Config &AdvertisingService::Configuration() { return config(); }
+void AdvertisingService::Configure(const Config& c) { config() = c; }
+const AdvertisingService::Config& AdvertisingService::Configuration() { return config(); }
 
-AdvertisingService &AdvertisingService::Current() { return engine::World::Current().GetSystem<AdvertisingService>(); }
+AdvertisingService& AdvertisingService::Current() { return engine::World::Current().GetSystem<AdvertisingService>(); }
 
-const char *AdvertisingService::PlatformName() {
+const char* AdvertisingService::PlatformName() {
 #ifdef __EMSCRIPTEN__
   return "WebGLPlayer";
 #else
@@ -79,11 +79,11 @@ const char *AdvertisingService::PlatformName() {
 
 bool AdvertisingService::IsTestMode() const { return testMode_ || config().mode == Mode::Test; }
 
-void AdvertisingService::Later(float seconds, const void *listener, std::function<void(bool)> answer) {
+void AdvertisingService::Later(float seconds, const void* listener, std::function<void(bool)> answer) {
   pending_.push_back({world().clock().realTime + seconds, listener, false, std::move(answer)});
 }
 
-void AdvertisingService::Initialize(const std::string &gameId, bool testMode, AdsInitializationListener *listener) {
+void AdvertisingService::Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) {
   if (initialized_ || initializing_) return;
   const float delay = config().initializeSeconds;
   if (gameId.empty()) {
@@ -103,7 +103,7 @@ void AdvertisingService::Initialize(const std::string &gameId, bool testMode, Ad
   });
 }
 
-void AdvertisingService::Load(const std::string &placementId, AdsLoadListener *listener) {
+void AdvertisingService::Load(const std::string& placementId, AdsLoadListener* listener) {
   auto fail = [this, listener, placementId](bool deliver, AdsLoadError error, std::string message) {
     loaded_.erase(placementId);
     if (deliver && listener) listener->OnAdFailedToLoad(placementId, error, message);
@@ -126,7 +126,7 @@ void AdvertisingService::Load(const std::string &placementId, AdsLoadListener *l
   }
 }
 
-void AdvertisingService::Show(const std::string &placementId, AdsShowListener *listener) {
+void AdvertisingService::Show(const std::string& placementId, AdsShowListener* listener) {
   auto fail = [listener, placementId](bool deliver, AdsShowError error, std::string message) {
     if (deliver && listener) listener->OnShowFailure(placementId, error, message);
   };
@@ -158,7 +158,7 @@ void AdvertisingService::Show(const std::string &placementId, AdsShowListener *l
 
 void AdvertisingService::CardClicked() {
   if (!showing_) return;
-  AdsShowListener *listener = showListener_;
+  AdsShowListener* listener = showListener_;
   std::string id = showingId_;
   Later(0, listener, [listener, id](bool deliver) {
     if (deliver && listener) listener->OnShowClick(id);
@@ -168,7 +168,7 @@ void AdvertisingService::CardClicked() {
 void AdvertisingService::CardFinished(AdsShowCompletionState state) {
   if (!showing_) return;
   showing_ = false;
-  AdsShowListener *listener = showListener_;
+  AdsShowListener* listener = showListener_;
   std::string id = showingId_;
   showListener_ = nullptr;
   Later(0, listener, [listener, id, state](bool deliver) {
@@ -176,7 +176,7 @@ void AdvertisingService::CardFinished(AdsShowCompletionState state) {
   });
 }
 
-void AdvertisingService::SetCardView(AdCardView *view) {
+void AdvertisingService::SetCardView(AdCardView* view) {
   if (view == nullptr && showing_) {
     // The card went with its scene: nobody can finish it any more.
     showing_ = false;
@@ -185,7 +185,7 @@ void AdvertisingService::SetCardView(AdCardView *view) {
   cardView_ = view;
 }
 
-void AdvertisingService::LoadBanner(const std::string &placementId, BannerLoadOptions options) {
+void AdvertisingService::LoadBanner(const std::string& placementId, BannerLoadOptions options) {
   if (bannerLoading_) return;
   auto fail = [options](bool deliver, std::string message) {
     if (deliver && options.errorCallback) options.errorCallback(message);
@@ -207,7 +207,7 @@ void AdvertisingService::LoadBanner(const std::string &placementId, BannerLoadOp
   });
 }
 
-void AdvertisingService::ShowBanner(const std::string &, BannerShowOptions options) {
+void AdvertisingService::ShowBanner(const std::string&, BannerShowOptions options) {
   if (!bannerLoaded_) return;
   bannerShow_ = std::move(options);
   bannerShown_ = true;
@@ -225,10 +225,10 @@ void AdvertisingService::BannerClicked() {
   if (bannerShown_ && bannerShow_.clickCallback) bannerShow_.clickCallback();
 }
 
-void AdvertisingService::Forget(const void *listener) {
+void AdvertisingService::Forget(const void* listener) {
   if (listener == nullptr) return;
   // What the service itself does still happens; only the answer is dropped.
-  for (Pending &p : pending_) p.dropped |= p.listener == listener;
+  for (Pending& p : pending_) p.dropped |= p.listener == listener;
   forgotten_.push_back(listener);
   if (showListener_ == listener) showListener_ = nullptr;
 }
@@ -237,7 +237,7 @@ void AdvertisingService::SceneUnloading() {
   // Banner callbacks belong to the scene that showed it; the strip itself
   // stays up until someone hides it.
   bannerShow_ = {};
-  for (Pending &p : pending_) p.dropped |= p.listener == nullptr;
+  for (Pending& p : pending_) p.dropped |= p.listener == nullptr;
 }
 
 void AdvertisingService::FrameEnd() {
@@ -253,7 +253,7 @@ void AdvertisingService::FrameEnd() {
     }
   }
   forgotten_.clear();
-  for (Pending &p : due) {
+  for (Pending& p : due) {
     // An earlier answer may have made this listener go.
     const bool forgotten = std::find(forgotten_.begin(), forgotten_.end(), p.listener) != forgotten_.end();
     p.answer(!p.dropped && !forgotten);

@@ -93,6 +93,11 @@ try {
   }));
   console.log(`figures: first frame after ${page.startedIn} ms, ${fps.toFixed(1)} frames a second while playing`);
 
+  // Every program the renderer may ask for compiles on WebGL 2.
+  const programs = await page.evaluate(() => JSON.parse(Module.ccall('maze_compile_every_program', 'string', [], [])));
+  check('every scene and finishing program compiles on WebGL 2', programs.failed === 0,
+        programs.failed ? `${programs.failed} failed, the first: ${programs.first}` : '32 scene and 16 finishing programs');
+
   // A finger on the left half drags the joystick and walks the player.
   const before = await probe(page);
   const cdp = await page.createCDPSession();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/content/MenuScene.hpp"
@@ -40,6 +41,7 @@ class MainMenuTest : public ::testing::Test {
     AdvertisingService::Configure({});
     AdNetworkManager::deploymentGameId.clear();
     AdCheatDetection::reloadCount = 0;
+    GameManager::mazeSeedOverride.reset();
     engine::Time::SetTimeScale(1);
   }
   void Ads(AdvertisingService::Mode mode) {
@@ -181,6 +183,9 @@ TEST_F(MainMenuTest, LeavingALevelHidesTheBannerAndLoadsTheMenu) {
   EXPECT_FALSE(service.IsBannerShown());
   world.Step();
   EXPECT_EQ(scenes().ActiveSceneIndex(), kMainMenuIndex);
+  // Back on the menu, the banner is shown again.
+  world.Step();
+  EXPECT_TRUE(service.IsBannerShown());
 }
 
 TEST_F(MainMenuTest, OneLeaderboardServiceSurvivesEveryMenuLoad) {
@@ -213,4 +218,27 @@ TEST_F(MainMenuTest, TheSeedFieldChoosesTheMazeOrLeavesItToChance) {
   Press("Play Button");
   world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
   EXPECT_FALSE(GameManager::mazeSeedOverride.has_value());
+}
+
+TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  world.Step();
+  tap(engine::Key::Right);  // the house
+  tap(engine::Key::Left);   // back to the grown maze
+  for (engine::Key k : {engine::Key::Num7, engine::Key::Num0, engine::Key::Num1, engine::Key::Backspace,
+                        engine::Key::Num9}) {
+    tap(k);
+  }
+  tap(engine::Key::Down);
+  tap(engine::Key::Up);  // back on Play
+  tap(engine::Key::Enter);
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
+  EXPECT_EQ(GameManager::instance->randomSeed, 709);
 }

@@ -32,7 +32,8 @@ class AdNetworkManagerTest : public ::testing::Test {
     engine::World::BuildScope build(world);
     auto& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    return BuildAdvertising(world, canvas.transform(), true, &card);
+    BuildBannerStrip(world, canvas.transform());
+    return BuildAdvertising(world, canvas.transform(), &card);
   }
   void Seconds(double s) { world.RunFrames(static_cast<int64_t>(s * 60) + 1); }
   static int Lines(const std::string& fragment) {
