@@ -62,8 +62,9 @@ class Platform {
 
   // The one way an event reaches the game, from the window or from a file:
   // shown to the observer, F11 switches fullscreen, and the event is queued
-  // for the next frame's input step with its position turned from window
-  // pixels (top-left origin) into drawable pixels (bottom-left origin, y up).
+  // for the next frame's input step, under its pointer id, with its position
+  // turned from window pixels (top-left origin) into drawable pixels
+  // (bottom-left origin, y up).
   // Headless, the window is the requested size (1280 x 720 by default).
   void Deliver(WindowEvent event, World& world);
 
