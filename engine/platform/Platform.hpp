@@ -56,7 +56,8 @@ class Platform {
   // Deliver: keys; the mouse as pointer 0; each finger on a touch screen as
   // the lowest pointer id free when it lands (the first finger is 0, the
   // mouse's while it is not held), its own until it lifts. A finger SDL
-  // reports landing twice lands once. Then tells the world's input and render systems the drawable size.
+  // reports landing twice lands once. Then tells the world's input and
+  // render systems the drawable size.
   // False once the window was closed or the world asked to quit.
   bool PumpEvents(World& world);
 
