@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayBot.hpp"
+#include "app/Options.hpp"
+#include "app/Program.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StateHash.hpp"
 #include "engine/core/Random.hpp"
@@ -14,7 +17,10 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/player/PlayerMovement.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -141,6 +147,61 @@ TEST_F(DeterminismTest, TheBotEscapesASmallGrownMaze) {
   spec.untilEscaped = true;
   const RunEnd run = Play(spec);
   EXPECT_TRUE(run.escaped) << "not escaped in " << run.frames << " frames";
+}
+
+// The program's own run: what --state-hash prints.
+std::string ProgramHash(std::vector<std::string> args) {
+  app::Options o;
+  std::string error;
+  args.insert(args.end(), {"--log-level", "none", "--state-hash"});
+  EXPECT_TRUE(app::ParseOptions(args, o, error)) << error;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::Run(o), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const auto at = out.rfind("state-hash: ");
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+TEST_F(DeterminismTest, TheHashIsTheSameHeadlessAndDrawnOffscreen) {
+  TempDir dir;
+  const std::vector<std::string> run = {"--bot", "--scene", "2", "--seed", "7", "--frames", "240"};
+  auto headless = run;
+  headless.push_back("--headless");
+  auto drawn = run;
+  drawn.insert(drawn.end(), {"--screenshot", dir.Path() + "/shot.png"});
+  const std::string a = ProgramHash(headless);
+  ASSERT_EQ(a.rfind("state-hash: ", 0), 0u) << a;
+  EXPECT_EQ(ProgramHash(drawn), a);
+  // Without --data-dir a hashed run keeps nothing from the last one.
+  EXPECT_EQ(ProgramHash(headless), a);
+}
+
+TEST_F(DeterminismTest, TheHashSeesTheGameStateBesideThePlacements) {
+  // Worlds whose objects all stand alike but whose generator, inventory or
+  // enemy differ must not hash alike.
+  engine::Random::Shared().Seed(7);
+  engine::World world(engine::WorldOptions{1.0 / 60});
+  world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+  world.RunFrames(10);
+  const std::string before = app::StateHashHex(world);
+  EXPECT_EQ(app::StateHashHex(world), before);
+  const struct {
+    const char* what;
+    std::function<void()> change, undo;
+  } cases[] = {
+      {"a draw", [] { engine::Random::Shared().Value(); }, [] { engine::Random::Shared().Seed(7); }},
+      {"the inventory's count", [] { ++Inventory::instance->CandiesCount; }, [] { --Inventory::instance->CandiesCount; }},
+      {"the enemy's chase", [] { RipperAI::instance->isChasing = !RipperAI::instance->isChasing; },
+       [] { RipperAI::instance->isChasing = !RipperAI::instance->isChasing; }},
+      {"the player's hiding", [] { PlayerMovement::instance->IsHidden = true; },
+       [] { PlayerMovement::instance->IsHidden = false; }},
+  };
+  for (const auto& c : cases) {
+    const std::string base = app::StateHashHex(world);
+    c.change();
+    EXPECT_NE(app::StateHashHex(world), base) << c.what;
+    c.undo();
+  }
 }
 
 }  // namespace
