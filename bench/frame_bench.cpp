@@ -2,10 +2,12 @@
 // the maze is complete and the enemy has started: the generated level of
 // the game (20 x 20), the laid-out level, and a generated 64 x 64 level.
 // Each runs with the enemy on patrol (it cannot see the player) and with
-// the enemy chasing a player it never loses; a player it comes near is
-// moved away again (to the farthest cell within kChaseReach, the same in
-// every level, so that the chases compare), so the chase goes on without
-// a catch.
+// the enemy chasing a player it never loses nor catches; a player it comes
+// near is moved away again (to the farthest cell within kChaseReach, the
+// same in every level, so that the chases compare). The counters say how
+// often a chase had to be started again and whether the level restarted.
+// A third run has the enemy taken out of the level (deactivated): what is
+// left is what the level holds, with nothing but the idle player moving.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -26,7 +28,7 @@ LevelData ReadLevel(const char* name) {
   return ReadLevelFile((std::filesystem::path(__FILE__).parent_path().parent_path() / "levels" / name).string());
 }
 
-enum class Enemy { Patrolling, Chasing };
+enum class Enemy { Patrolling, Chasing, Away };
 
 constexpr float kChaseReach = 6;
 
@@ -42,6 +44,7 @@ struct Level {
         level->enemy.seeDistance = 0;
       } else {
         level->enemy.lostPlayerTime = {1e9f, 1e9f};
+        level->enemy.catchDistance = {-1, -1};
       }
     }
     RegisterLevelScenes(generated, laidOut);
@@ -49,17 +52,27 @@ struct Level {
     world.GetSystem<engine::SceneManager>().LoadSceneNow(index);
     for (int i = 0; i < 100000 && !Ready(); ++i) world.Step();
     if (!Ready()) throw std::runtime_error("the level never became ready");
-    ai = RipperAI::instance;
-    player = PlayerMovement::instance;
     // A few seconds in, so every start-up routine has run.
     world.RunFrames(180);
-    if (enemy == Enemy::Chasing) {
-      MovePlayerAway();
-      ai->isChasing = true;
-      ai->OnPlayerDetected();
-    }
+    Find();
+    if (enemy == Enemy::Chasing) StartChase();
+    if (enemy == Enemy::Away) ai->sceneObject().SetActive(false);
   }
   ~Level() { engine::SceneManager::ClearRegistry(); }
+
+  // The level builds a new enemy and player when it starts over.
+  void Find() {
+    if (RipperAI::instance != ai || PlayerMovement::instance != player) ++restarts;
+    ai = RipperAI::instance;
+    player = PlayerMovement::instance;
+  }
+
+  void StartChase() {
+    MovePlayerAway();
+    ai->isChasing = true;
+    ai->OnPlayerDetected();
+    ++chases;
+  }
 
   static bool Ready() {
     return Maze::instance && Maze::instance->isComplete && RipperAI::instance && RipperAI::instance->HasStarted() &&
@@ -85,15 +98,24 @@ struct Level {
 
   void Frame(Enemy enemy) {
     world.Step();
-    if (enemy == Enemy::Chasing && ai->playerDistance < 2.0f) MovePlayerAway();
+    Find();
+    if (enemy != Enemy::Chasing || !ai || !player || !ai->sceneObject().ActiveInHierarchy()) return;
+    if (!ai->isChasing) {
+      StartChase();
+    } else if (ai->playerDistance < 2.0f) {
+      MovePlayerAway();
+    }
   }
+
+  int chases = 0;
+  int restarts = -1;  // the first Find is no restart
 };
 
 void RunFrames(benchmark::State& state, Level& level, Enemy enemy) {
   for (auto _ : state) level.Frame(enemy);
   state.counters["objects"] = static_cast<double>(level.world.Objects().size());
-  state.counters["chasing"] = level.ai->isChasing ? 1 : 0;
-  state.counters["caught"] = level.player->IsCatched ? 1 : 0;
+  state.counters["chases"] = level.chases;
+  state.counters["restarts"] = level.restarts;
 }
 
 void BM_FrameGenerated(benchmark::State& state) {
@@ -117,10 +139,10 @@ void BM_FrameGenerated64(benchmark::State& state) {
   RunFrames(state, level, enemy);
 }
 
-// Argument 0: the enemy patrols; 1: it chases.
-BENCHMARK(BM_FrameGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameLaidOut)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameGenerated64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Argument 0: the enemy patrols; 1: it chases; 2: it is away.
+BENCHMARK(BM_FrameGenerated)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLaidOut)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameGenerated64)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
