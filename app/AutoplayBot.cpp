@@ -39,6 +39,9 @@ constexpr double kSkipSeconds = 40.0;   // for this long
 constexpr double kStuckRunSeconds = 300.0;  // no task ended for this long: the run was stuck
 constexpr double kLongestHide = 20.0;       // seconds in a locker with the enemy outside
 
+// For the log, in the order of AutoplayBot::Task.
+constexpr const char* kTaskNames[] = {"none", "cabinet", "clock", "lock", "exit", "hide", "flee", "roam"};
+
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vec3 a, Vec3 b) { return engine::math::Length(Flat(a - b)); }
 
@@ -149,9 +152,8 @@ void AutoplayBot::Observe() {
   if (me_->IsCatched && !wasCatched_) {
     ++tally_.catches;
     if (manager_ && manager_->jumpScareFinal && manager_->jumpScareFinal->ActiveSelf()) ++tally_.gameOvers;
-    static const char* const kNames[] = {"none", "cabinet", "clock", "lock", "exit", "hide", "flee", "roam"};
     engine::Log::Info("bot: caught (" + std::to_string(tally_.catches) + ")" + (me_->IsHidden ? " in a locker" : "") +
-                      " during " + kNames[static_cast<int>(task_)]);
+                      " during " + kTaskNames[static_cast<int>(task_)]);
   }
   wasCatched_ = me_->IsCatched;
   if (Inventory::instance) tally_.candies = std::max(tally_.candies, Inventory::instance->CandiesCount);
@@ -192,10 +194,9 @@ float AutoplayBot::PathLength(Vec3 from, Vec3 to) const {
 // ---- tasks
 
 void AutoplayBot::StartTask(Task task, Vec3 target, float near) {
-  static const char* const kNames[] = {"none", "cabinet", "clock", "lock", "exit", "hide", "flee", "roam"};
   char line[120];
   std::snprintf(line, sizeof line, "bot: frame %lld: %s to %.2f %.2f", static_cast<long long>(world_->clock().frameCount),
-                kNames[static_cast<int>(task)], target.x, target.z);
+                kTaskNames[static_cast<int>(task)], target.x, target.z);
   engine::Log::Debug(line);
   task_ = task;
   phase_ = 0;
