@@ -53,7 +53,10 @@ const char* Usage() {
          "  --at-frame N           the frame of the screenshot (default: the last)\n"
          "  --mute                 no sound\n"
          "  --debug-draw           draw debug lines\n"
-         "  --bot                  let the autoplay bot play (scripts/play adds it when headless)\n"
+         "  --bot                  let the autoplay bot play the level to its end (scripts/play\n"
+         "                         adds it when headless); it ends with a summary line\n"
+         "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
+         "                         state (equal for runs that behaved the same)\n"
          "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
          "                         'FRAME pointer down X Y', ...), in a window or headless\n"
          "  --record FILE          write the run's input events to FILE in the same form\n"
@@ -138,7 +141,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
-                                              {"--scores", &o.scores}};
+                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;

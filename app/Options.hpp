@@ -26,6 +26,7 @@ struct Options {
   bool mute = false;
   bool debugDraw = false;
   bool bot = false;                     // the autoplay bot plays
+  bool stateHash = false;               // print the state's hash at the end
   std::string levelFile;                // a level file instead of the built-in one
   std::string inputFile;                // input events played from this file
   std::string recordFile;               // the run's input events written here

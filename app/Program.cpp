@@ -1,6 +1,7 @@
 #include "app/Program.hpp"
 
 #include "app/AutoplayBot.hpp"
+#include "app/StateHash.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
 
@@ -147,7 +148,7 @@ struct Session::State {
   engine::PlatformOptions po;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
-  AutoplayBot* bot = nullptr;
+  std::unique_ptr<AutoplayBot> bot;
   bool offscreenShot = false;
   bool dumped = true;
   bool shot = true;
@@ -186,7 +187,12 @@ std::optional<int> Session::State::Start() {
   }
 
   std::string dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options.dataDir;
-  if (dataDir.empty()) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
+  // The stored settings steer the game (the enemy's locker searches follow
+  // the catches of earlier runs), so a run whose hash is to be compared
+  // starts from none unless it is given a folder of its own.
+  const bool fresh = options.stateHash && options.dataDir.empty();
+  if (fresh) dataDir.clear();
+  if (dataDir.empty() && !fresh) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
   store = std::make_unique<engine::SettingsStore>(dataDir);
   engine::Settings::Install(store.get());
 
@@ -296,8 +302,14 @@ std::optional<int> Session::State::Start() {
   }
   if (platform->CanDraw()) world->GetSystem<engine::RenderSystem>().debugDraw = options.debugDraw;
   audio = std::make_unique<engine::AudioDevice>(options.mute || options.headless);
-  // In a window the frame time is measured, unless the command line fixes it.
-  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty()) world->SetFixedFrameTime(0);
+  // In a window the frame time is measured, unless the command line fixes
+  // it, or the run is recorded or hashed: a measured time differs from run
+  // to run, so such a run steps by the fixed time (the display paces it)
+  // and replays exactly.
+  const bool repeatable = !options.recordFile.empty() || options.stateHash;
+  if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty() && !repeatable) {
+    world->SetFixedFrameTime(0);
+  }
 
   // A player in a window starts at the menu; runs with no one at it (headless,
   // offscreen pictures, the bot) start in the level.
@@ -310,8 +322,7 @@ std::optional<int> Session::State::Start() {
   }
 
   if (options.bot) {
-    bot = &world->GetSystem<AutoplayBot>();
-    bot->Seed(static_cast<uint32_t>(options.seed.value_or(1)));
+    bot = std::make_unique<AutoplayBot>(static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
   dumped = options.dumpMaze.empty();
@@ -343,6 +354,9 @@ bool Session::State::Frame() {
     return false;
   }
   playback->DeliverDue(*platform, *world);
+  // The bot's finger goes through the platform like the window's events,
+  // so a recording of its run replays without it.
+  if (bot) bot->Act(*platform, *world);
   if (!platform->PumpEvents(*world)) return false;
   world->Step();
   audio->Sync(*world);
@@ -377,7 +391,8 @@ bool Session::State::Frame() {
 
 int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
-  if (bot) engine::Log::Info("bot: reached " + std::to_string(bot->TargetsReached()) + " cells");
+  if (bot) engine::Log::Info(bot->Summary(*world));
+  if (options.stateHash) std::cout << "state-hash: " << StateHashHex(*world) << std::endl;
   if (playback && !playback->Finished()) {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");

@@ -11,12 +11,15 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/maze/MazeCell.hpp"
+#include "game/player/MovePad.hpp"
 #include "game/player/PlayerMovement.hpp"
 
 // What the page's tests read of a running game, as JSON: the player's cell
-// (null before there is one) and whether the game is paused.
+// (null before there is one), whether the game is paused, the pointer ids
+// down and whether the joystick is held.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
   static std::string text;
   text = "{\"cell\":";
@@ -24,6 +27,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
   text += cell ? "[" + std::to_string(cell->coordinates.x) + "," + std::to_string(cell->coordinates.z) + "]" : "null";
   text += ",\"paused\":";
   text += engine::Time::TimeScale() < 0.001f ? "true" : "false";
+  text += ",\"pointers\":[";
+  engine::World* world = engine::World::CurrentOrNull();
+  engine::InputSystem* input = world ? world->FindSystem<engine::InputSystem>() : nullptr;
+  bool first = true;
+  for (int id = 0; input && id < engine::kPointerCount; ++id) {
+    if (!input->PointerHeld(id)) continue;
+    text += (first ? "" : ",") + std::to_string(id);
+    first = false;
+  }
+  text += "],\"joystick\":";
+  const MovePad* pad = PlayerMovement::instance ? PlayerMovement::instance->movePad.Get() : nullptr;
+  text += pad && pad->isPressed() ? "true" : "false";
   text += "}";
   return text.c_str();
 }

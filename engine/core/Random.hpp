@@ -1,6 +1,7 @@
 #pragma once
 // The one shared, seedable random generator (xorshift128). Every draw of the
 // game comes from here so that a seed reproduces a maze.
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,10 @@ class Random {
   float Range(float min, float max);
   // Float in [0, 1], both ends included.
   float Value();
+
+  // Where the sequence stands: two generators with the same state draw the
+  // same numbers from here on.
+  std::array<uint32_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
   // Sees every draw after it is made (tests); empty to stop.
   void SetObserver(std::function<void(const RandomDraw&)> observer) { observer_ = std::move(observer); }

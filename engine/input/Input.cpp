@@ -1,5 +1,6 @@
 #include "engine/input/Input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -39,6 +40,10 @@ void InputSystem::QueueKey(Key key, bool down) {
 
 void InputSystem::QueuePointer(PointerEvent event) { queue_.push_back({false, Key::Unknown, false, event}); }
 
+bool InputSystem::PointerHeld(int pointerId) const {
+  return std::find(heldPointers_.begin(), heldPointers_.end(), pointerId) != heldPointers_.end();
+}
+
 bool InputSystem::AnyKeyHeld() const {
   for (bool b : held_) {
     if (b) return true;
@@ -63,11 +68,16 @@ void InputSystem::InputStep() {
       }
       continue;
     }
-    pointerPosition_ = e.pointer.position;
-    if (e.pointer.type == PointerEvent::Type::Press) pointerHeld_ = true;
-    if (e.pointer.type == PointerEvent::Type::Release) pointerHeld_ = false;
+    const int id = e.pointer.pointerId;
+    const bool wasHeld = PointerHeld(id);
     // A move with nothing pressed is only a hover; the canvas needs none.
-    if (e.pointer.type == PointerEvent::Type::Move && !pointerHeld_) continue;
+    // A second press would end the first one's press on the interface.
+    if ((e.pointer.type == PointerEvent::Type::Press) == wasHeld) continue;
+    pointerPosition_ = e.pointer.position;
+    if (e.pointer.type == PointerEvent::Type::Press) heldPointers_.push_back(id);
+    if (e.pointer.type == PointerEvent::Type::Release) {
+      heldPointers_.erase(std::find(heldPointers_.begin(), heldPointers_.end(), id));
+    }
     auto listeners = pointerListeners_;
     for (auto& l : listeners) l(e.pointer);
   }

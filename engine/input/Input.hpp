@@ -6,7 +6,9 @@
 //
 // Pointer positions are in screen pixels with the origin at the bottom-left
 // corner and y up. The mouse is a single touch pointer (id 0); on a touch
-// screen the first finger is pointer 0.
+// screen each finger down has its own id from 0 to kPointerCount - 1, the
+// lowest free one when it lands (so the first finger is pointer 0), freed
+// when it lifts.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -31,6 +33,9 @@ enum class Key : int {
 // "a", "space", "left", "f11", ... ; Key::Unknown for anything else.
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key key);
+
+// Fingers followed at once; more than this on the glass are ignored.
+inline constexpr int kPointerCount = 10;
 
 struct PointerEvent {
   enum class Type { Press, Move, Release };
@@ -58,7 +63,12 @@ class InputSystem : public WorldSystem {
   bool GetKeyDown(Key key) const { return Flag(down_, key); }
   bool GetKeyUp(Key key) const { return Flag(up_, key); }
   bool AnyKeyHeld() const;
-  bool PointerHeld() const { return pointerHeld_; }
+  // Any pointer down, or the one given. A press of a pointer already down
+  // and a release of one that is not are dropped (a device that says a
+  // finger landed twice), as is a move of one that is not (a hover).
+  bool PointerHeld() const { return !heldPointers_.empty(); }
+  bool PointerHeld(int pointerId) const;
+  // Where the last pointer event of any pointer was.
   Vec2 PointerPosition() const { return pointerPosition_; }
 
   // Screen size in pixels (the window's drawable, or the headless size).
@@ -86,7 +96,7 @@ class InputSystem : public WorldSystem {
   std::vector<bool> held_ = std::vector<bool>(static_cast<std::size_t>(Key::Count), false);
   std::vector<bool> down_ = held_;
   std::vector<bool> up_ = held_;
-  bool pointerHeld_ = false;
+  std::vector<int> heldPointers_;
   Vec2 pointerPosition_{0, 0};
   Vec2 screenSize_{1280, 720};
   std::vector<std::function<void(const PointerEvent&)>> pointerListeners_;

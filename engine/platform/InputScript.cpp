@@ -126,7 +126,16 @@ bool ParseLine(std::string_view line, WindowEvent& event, std::string& reason) {
     }
   }
   if (w.size() > 5) {
-    reason = "unexpected " + Quoted(w[5]) + " after X and Y";
+    int64_t id = -1;
+    if (!ReadWhole(w[5], id) || id < 0 || id >= kPointerCount) {
+      reason = "the pointer id " + Quoted(w[5]) + " is not a whole number from 0 to " +
+               std::to_string(kPointerCount - 1);
+      return false;
+    }
+    event.pointerId = static_cast<int>(id);
+  }
+  if (w.size() > 6) {
+    reason = "unexpected " + Quoted(w[6]) + " after X, Y and the pointer id";
     return false;
   }
   event.position = Vec2{static_cast<float>(xy[0]), static_cast<float>(xy[1])};
@@ -201,6 +210,9 @@ std::string FormatWindowEvent(const WindowEvent& e) {
   }
   // The shortest text that reads back as the same float: a replay is exact.
   for (float v : {e.position.x, e.position.y}) line += " " + ShortestText(v);
+  // Left out for pointer 0, so files from before fingers were told apart
+  // and the ones written now read the same.
+  if (e.pointerId != 0) line += " " + std::to_string(e.pointerId);
   return line;
 }
 

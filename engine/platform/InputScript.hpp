@@ -8,10 +8,13 @@
 //   240 pointer down 320 500     # window pixels, origin at the top-left corner
 //   250 pointer move 360 480
 //   260 pointer up 360 480
+//   262 pointer down 1100 500 1  # a second finger: a pointer id after X Y
+//   270 pointer up 1100 500 1
 //
 // The number is the frame in which the event reaches the game (the first
 // frame is 1); lines come in frame order, and events of one frame in the
-// order of their lines. The parser depends on nothing but the text, so a
+// order of their lines. A pointer event's id is 0 (the mouse, the first
+// finger) when left out, and is written only when it is not 0. The parser depends on nothing but the text, so a
 // fuzzer can call it on any bytes.
 #include <cstdint>
 #include <string>
@@ -29,6 +32,7 @@ struct WindowEvent {
   Kind kind = Kind::KeyDown;
   Key key = Key::Unknown;   // key events
   Vec2 position{0, 0};      // pointer events: window pixels from the top-left
+  int pointerId = 0;        // pointer events: 0 to kPointerCount - 1
 
   bool IsKey() const { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
 };

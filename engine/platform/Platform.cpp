@@ -137,15 +137,16 @@ bool Platform::PumpEvents(World& world) {
   RenderSystem& render = world.GetSystem<RenderSystem>();
   if (window_) {
     using Kind = WindowEvent::Kind;
-    auto pointer = [&](Kind kind, float x, float y) {
+    auto pointer = [&](Kind kind, float x, float y, int id) {
       WindowEvent e;
       e.kind = kind;
       e.position = Vec2{x, y};
+      e.pointerId = id;
       Deliver(e, world);
     };
     // Fingers come in fractions of the window.
-    auto finger = [&](Kind kind, float x, float y) {
-      pointer(kind, x * static_cast<float>(windowWidth_), y * static_cast<float>(windowHeight_));
+    auto finger = [&](Kind kind, const SDL_TouchFingerEvent& f, int id) {
+      pointer(kind, f.x * static_cast<float>(windowWidth_), f.y * static_cast<float>(windowHeight_), id);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -166,39 +167,51 @@ bool Platform::PumpEvents(World& world) {
           break;
         }
         // Mouse events that SDL makes up from touches are skipped: the
-        // finger itself is reported below.
+        // finger itself is reported below. The mouse shares pointer 0 with
+        // the first finger, so it waits while that finger is down.
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && touchFinger_ < 0) {
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_[0] &&
+              !mouseDown_) {
             mouseDown_ = true;
-            pointer(Kind::PointerDown, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            pointer(Kind::PointerDown, static_cast<float>(e.button.x), static_cast<float>(e.button.y), 0);
           }
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-            pointer(Kind::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            pointer(Kind::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), 0);
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            pointer(Kind::PointerUp, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            pointer(Kind::PointerUp, static_cast<float>(e.button.x), static_cast<float>(e.button.y), 0);
           }
           break;
-        case SDL_FINGERDOWN:
-          if (touchFinger_ < 0 && !mouseDown_) {
-            touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
-            finger(Kind::PointerDown, e.tfinger.x, e.tfinger.y);
+        case SDL_FINGERDOWN: {
+          const auto id = static_cast<long long>(e.tfinger.fingerId);
+          if (PointerOfFinger(id) >= 0) break;
+          for (int p = mouseDown_ ? 1 : 0; p < kPointerCount; ++p) {
+            if (fingerDown_[p]) continue;
+            fingerDown_[p] = true;
+            fingerOf_[p] = id;
+            finger(Kind::PointerDown, e.tfinger, p);
+            break;
           }
           break;
-        case SDL_FINGERMOTION:
-          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) finger(Kind::PointerMove, e.tfinger.x, e.tfinger.y);
+        }
+        case SDL_FINGERMOTION: {
+          const int p = PointerOfFinger(static_cast<long long>(e.tfinger.fingerId));
+          if (p >= 0) finger(Kind::PointerMove, e.tfinger, p);
           break;
-        case SDL_FINGERUP:
-          if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
-            touchFinger_ = -1;
-            finger(Kind::PointerUp, e.tfinger.x, e.tfinger.y);
+        }
+        case SDL_FINGERUP: {
+          const int p = PointerOfFinger(static_cast<long long>(e.tfinger.fingerId));
+          if (p >= 0) {
+            fingerDown_[p] = false;
+            finger(Kind::PointerUp, e.tfinger, p);
           }
           break;
+        }
         default: break;
       }
     }
@@ -225,7 +238,14 @@ void Platform::Deliver(WindowEvent event, World& world) {
   const auto type = event.kind == Kind::PointerDown ? PointerEvent::Type::Press
                     : event.kind == Kind::PointerMove ? PointerEvent::Type::Move
                                                       : PointerEvent::Type::Release;
-  input.QueuePointer({type, pixels, 0});
+  input.QueuePointer({type, pixels, event.pointerId});
+}
+
+int Platform::PointerOfFinger(long long finger) const {
+  for (int p = 0; p < kPointerCount; ++p) {
+    if (fingerDown_[p] && fingerOf_[p] == finger) return p;
+  }
+  return -1;
 }
 
 void Platform::Present() {

@@ -11,6 +11,7 @@
 // to go on and Present does nothing, so the world runs as fast as it steps.
 // Offscreen mode makes a GL context with no display (SDL's offscreen video
 // driver) for screenshots on machines without one.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -51,16 +52,20 @@ class Platform {
   // A GL context exists and the render module is attached to it.
   bool CanDraw() const { return context_ != nullptr; }
 
-  // Reads the window's events into the world's input system (keys, mouse as
-  // pointer 0, the first finger of a touch screen as pointer 0), through
-  // Deliver, tells the world's input and render systems the drawable size.
+  // Reads the window's events into the world's input system through
+  // Deliver: keys; the mouse as pointer 0; each finger on a touch screen as
+  // the lowest pointer id free when it lands (the first finger is 0, the
+  // mouse's while it is not held), its own until it lifts. A finger SDL
+  // reports landing twice lands once. Then tells the world's input and
+  // render systems the drawable size.
   // False once the window was closed or the world asked to quit.
   bool PumpEvents(World& world);
 
   // The one way an event reaches the game, from the window or from a file:
   // shown to the observer, F11 switches fullscreen, and the event is queued
-  // for the next frame's input step with its position turned from window
-  // pixels (top-left origin) into drawable pixels (bottom-left origin, y up).
+  // for the next frame's input step, under its pointer id, with its position
+  // turned from window pixels (top-left origin) into drawable pixels
+  // (bottom-left origin, y up).
   // Headless, the window is the requested size (1280 x 720 by default).
   void Deliver(WindowEvent event, World& world);
 
@@ -72,6 +77,9 @@ class Platform {
   // Drawable size in pixels (the requested size when headless).
   int DrawableWidth() const { return drawableWidth_; }
   int DrawableHeight() const { return drawableHeight_; }
+  // Window size in the pixels events are given in (top-left origin).
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
 
   void SetFullscreen(bool value);
   bool IsFullscreen() const { return fullscreen_; }
@@ -80,6 +88,8 @@ class Platform {
 
  private:
   bool OpenWindow();
+  // The pointer id of a finger that is down, or -1.
+  int PointerOfFinger(long long finger) const;
   void UpdateDrawableSize();
 
   PlatformOptions options_;
@@ -93,7 +103,9 @@ class Platform {
   int drawableHeight_ = 0;
   int windowWidth_ = 0;
   int windowHeight_ = 0;
-  long long touchFinger_ = -1;  // the finger acting as pointer 0
+  // SDL's id of the finger acting as each pointer id, while it is down.
+  std::array<long long, kPointerCount> fingerOf_{};
+  std::array<bool, kPointerCount> fingerDown_{};
   bool mouseDown_ = false;
   double nextFrameTime_ = 0;
 };

@@ -42,8 +42,8 @@ void KeyboardJoystick::Update() {
     if (pressing_) {
       // The real press has already reached the pad when it landed there;
       // releasing now would end that press instead of ours.
-      engine::UISystem* ui = world().FindSystem<engine::UISystem>();
-      const bool padTookIt = ui && ui->PressTarget(0) == &pad->sceneObject();
+      int finger = kKeyboardPointerId;
+      const bool padTookIt = pad->FollowedFinger(finger) && finger != kKeyboardPointerId;
       if (padTookIt) {
         pressing_ = false;
       } else {

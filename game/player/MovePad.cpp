@@ -25,6 +25,9 @@ engine::Vec3 MovePad::MoveInput() const {
 }
 
 void MovePad::OnPointerDown(const engine::PointerEventData& data) {
+  if (isPressed_ && data.pointerId != finger_ && finger_ >= 0) return;
+  hasFinger_ = true;
+  finger_ = data.pointerId;
   isPressed_ = true;
   engine::RectTransform& ring = *outline;
   ring.sceneObject().SetActive(true);
@@ -36,11 +39,16 @@ void MovePad::OnPointerDown(const engine::PointerEventData& data) {
 }
 
 void MovePad::OnDrag(const engine::PointerEventData& data) {
+  if (hasFinger_ && data.pointerId != finger_) return;
   const engine::Vec2 offset = GetJoystickOffset(data);
   stick->SetAnchoredPosition(offset);
 }
 
-void MovePad::OnPointerUp(const engine::PointerEventData&) { ResetJoystick(); }
+void MovePad::OnPointerUp(const engine::PointerEventData& data) {
+  if (hasFinger_ && data.pointerId != finger_) return;
+  hasFinger_ = false;
+  ResetJoystick();
+}
 
 void MovePad::ResetJoystick() {
   isPressed_ = false;

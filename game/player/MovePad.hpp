@@ -16,7 +16,12 @@
 //   dragRadius from the ring's centre;
 // - after ResetJoystick() the joystick stays idle under a finger that is
 //   still down: later drags move the knob but MoveInput() stays zero until
-//   the next press.
+//   the next press;
+// - it follows one finger, the one whose press it took: other fingers'
+//   presses, drags and releases change nothing while that one is held, so a
+//   thumb landing on the pad's half beside the first one cannot steal it.
+//   A finger of code (a negative id: the arrow keys) gives way to a real
+//   one landing on the pad.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/math/Math.hpp"
@@ -40,6 +45,12 @@ class MovePad : public engine::Component,
   engine::Vec3 globalStickPos{0, 0, 0};
 
   bool isPressed() const { return isPressed_; }
+  // The pointer id of the finger it follows, while that finger is down
+  // (also after a reset under it); false when it follows none.
+  bool FollowedFinger(int& pointerId) const {
+    pointerId = finger_;
+    return hasFinger_;
+  }
 
   // The knob's offset over dragRadius; at or beyond the radius it is the
   // offset's direction (zero for an offset of 1e-5 or less).
@@ -64,4 +75,6 @@ class MovePad : public engine::Component,
 
  private:
   bool isPressed_ = false;
+  bool hasFinger_ = false;
+  int finger_ = 0;
 };

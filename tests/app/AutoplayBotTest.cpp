@@ -4,6 +4,7 @@
 
 #include "app/AutoplayBot.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/content/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
@@ -17,8 +18,15 @@ TEST(AutoplayBotTest, APlayerHiddenInALockerIsBroughtOutByANewPush) {
   {
     engine::World world(engine::WorldOptions{1.0 / 60});
     world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
-    world.GetSystem<app::AutoplayBot>();
-    world.RunFrames(3);
+    engine::PlatformOptions po;
+    po.headless = true;
+    engine::Platform platform(po);
+    app::AutoplayBot bot;
+    auto step = [&] {
+      bot.Act(platform, world);
+      world.Step();
+    };
+    for (int i = 0; i < 3; ++i) step();
     if (RipperAI::instance) RipperAI::instance->sceneObject().SetActive(false);
     PlayerMovement& player = *PlayerMovement::instance;
     // At the start room's locker, facing its door.
@@ -26,13 +34,13 @@ TEST(AutoplayBotTest, APlayerHiddenInALockerIsBroughtOutByANewPush) {
     player.SetPosition(locker.enterPosition->Position() + engine::Vec3(0, 0.02f, 0));
     player.GetTransform().SetRotation(engine::math::LookRotation(-locker.FaceDirection()));
     int frames = 0;
-    while (!player.IsHidden && frames++ < 90) world.Step();
+    while (!player.IsHidden && frames++ < 90) step();
     ASSERT_TRUE(player.IsHidden);
     frames = 0;
-    while (player.IsHidden && frames++ < 30) world.Step();
+    while (player.IsHidden && frames++ < 180) step();
     EXPECT_FALSE(player.IsHidden);
     frames = 0;
-    while (!player.canControl && frames++ < 60) world.Step();
+    while (!player.canControl && frames++ < 60) step();
     EXPECT_TRUE(player.canControl);
   }
   engine::SceneManager::ClearRegistry();

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     Check(again[i].frame == events[i].frame && again[i].kind == events[i].kind);
     if (events[i].IsKey()) Check(again[i].key == events[i].key);
-    else Check(again[i].position == events[i].position);
+    else Check(again[i].position == events[i].position && again[i].pointerId == events[i].pointerId);
   }
   return 0;
 }

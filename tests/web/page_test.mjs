@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium, as a phone would: the page
 // loads from a local server and draws the level, a finger dragged on the left
-// half walks the player, a tap on the pause button pauses, and a stored
-// setting survives a reload.
+// half walks the player, and goes on walking it while a second finger holds
+// the right half, a tap on the pause button pauses, a stored setting
+// survives a reload, and a screen of pixel ratio 3 is drawn at 2.
 //   node tests/web/page_test.mjs SITE_FOLDER
 // Prints one line per check and a closing "N passed, N failed".
 import fs from 'node:fs';
@@ -111,6 +112,50 @@ try {
         (walked.cell[0] !== before.cell[0] || walked.cell[1] !== before.cell[1]),
         `from ${JSON.stringify(before.cell)} to ${JSON.stringify(walked.cell)}`);
 
+  // Two thumbs: one drags the joystick, the other lands on the right half
+  // (where the USE button shows) and holds; the player walks on under both,
+  // and lifting the second leaves the joystick with the first.
+  const thumbs = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 8, radiusY: 8, force: 1 })) });
+  const left = [300, 500, 1], right = [1133, 560, 2];
+  await thumbs('touchStart', [left]);
+  await sleep(100);
+  const start = await probe(page);
+  let both = null, moved = null;
+  // A wall may stand in one direction: the thumb tries the four in turn.
+  for (const [dx, dy] of [[0, -60], [60, 0], [0, 60], [-60, 0]]) {
+    const held = [left[0] + dx, left[1] + dy, 1];
+    await thumbs('touchMove', [held]);
+    if (!both) {
+      await sleep(60);
+      await thumbs('touchStart', [held, right]);
+      await sleep(200);
+      both = await probe(page);
+    }
+    moved = await waitFor(page, 'another cell', (s) => s.cell && start.cell &&
+      (s.cell[0] !== start.cell[0] || s.cell[1] !== start.cell[1]), 4);
+    if (moved.cell[0] !== start.cell[0] || moved.cell[1] !== start.cell[1]) {
+      left[0] = held[0]; left[1] = held[1];
+      break;
+    }
+  }
+  const underBoth = await probe(page);
+  check('two fingers reach the game at once', JSON.stringify(both.pointers) === '[0,1]' && both.joystick &&
+        JSON.stringify(underBoth.pointers) === '[0,1]', `pointers ${JSON.stringify(both.pointers)}, joystick ${both.joystick}`);
+  check('the player walks on while the second finger holds', underBoth.joystick && moved.cell && start.cell &&
+        (moved.cell[0] !== start.cell[0] || moved.cell[1] !== start.cell[1]),
+        `from ${JSON.stringify(start.cell)} to ${JSON.stringify(moved.cell)}`);
+  await thumbs('touchEnd', [right]);  // the second lifts alone
+  await sleep(200);
+  const afterSecond = await probe(page);
+  check('lifting the second finger leaves the joystick held', afterSecond.joystick &&
+        JSON.stringify(afterSecond.pointers) === '[0]', JSON.stringify(afterSecond));
+  await thumbs('touchEnd', []);
+  await sleep(200);
+  const afterBoth = await probe(page);
+  check('lifting the first lets the joystick go', !afterBoth.joystick && afterBoth.pointers.length === 0,
+        JSON.stringify(afterBoth));
+
   // A tap on the pause button (top right of the HUD) pauses.
   const pauseAt = JSON.parse(process.env.MAZE_WEB_PAUSE_BUTTON || '[1212, 68]');
   await touch('touchStart', pauseAt[0], pauseAt[1]);
@@ -133,6 +178,21 @@ try {
   const line = reader.logs.find((l) => l.startsWith('web-check'));
   check('a stored setting survives a reload', line === 'web-check=42', line || reader.logs.slice(-3).join(' | '));
   await reader.close();
+
+  // A phone of pixel ratio 3 draws at 2: the canvas holds at most twice the
+  // CSS pixels across, and the game sees the capped ratio.
+  const sharp = await browser.newPage();
+  await sharp.setViewport({ width: 640, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: false });
+  await sharp.goto(base + '?scene=2&seed=7');
+  await sharp.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 90000 });
+  await sleep(1500);
+  const ratio = await sharp.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { seen: window.devicePixelRatio, across: c.width / c.clientWidth, width: c.width };
+  });
+  check('a pixel ratio of 3 is drawn at 2', ratio.seen === 2 && Math.abs(ratio.across - 2) < 0.01,
+        `ratio ${ratio.seen}, canvas ${ratio.width} pixels for ${640} across`);
+  await sharp.close();
 } catch (e) {
   check('the browser run', false, e.stack || String(e));
 } finally {

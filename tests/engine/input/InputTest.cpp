@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 
@@ -55,6 +58,32 @@ TEST(InputTest, PointerEventsReachListenersInOrderWithState) {
   EXPECT_FALSE(input.PointerHeld());
   EXPECT_EQ(got, (std::vector<PointerEvent::Type>{PointerEvent::Type::Press, PointerEvent::Type::Move,
                                                   PointerEvent::Type::Release}));
+}
+
+// Each pointer is held on its own; what a pointer cannot do in its state (a
+// press while down, a move or release while up) does not reach listeners.
+TEST(InputTest, PointersAreHeldOnTheirOwnAndDoublePressesAreDropped) {
+  using T = PointerEvent::Type;
+  World world(WorldOptions{1.0 / 60});
+  auto& input = world.GetSystem<InputSystem>();
+  std::vector<std::pair<T, int>> got;
+  input.AddPointerListener([&](const PointerEvent& e) { got.push_back({e.type, e.pointerId}); });
+  input.QueuePointer({T::Press, {1, 1}, 0});
+  input.QueuePointer({T::Press, {2, 2}, 1});
+  input.QueuePointer({T::Press, {3, 3}, 1});    // again while down
+  input.QueuePointer({T::Release, {4, 4}, 2});  // never pressed
+  input.QueuePointer({T::Release, {5, 5}, 0});
+  input.QueuePointer({T::Move, {6, 6}, 0});     // a hover now
+  input.QueuePointer({T::Move, {7, 7}, 1});
+  world.Step();
+  EXPECT_EQ(got, (std::vector<std::pair<T, int>>{{T::Press, 0}, {T::Press, 1}, {T::Release, 0}, {T::Move, 1}}));
+  EXPECT_FALSE(input.PointerHeld(0));
+  EXPECT_TRUE(input.PointerHeld(1));
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_EQ(input.PointerPosition(), Vec2(7, 7));
+  input.QueuePointer({T::Release, {8, 8}, 1});
+  world.Step();
+  EXPECT_FALSE(input.PointerHeld());
 }
 
 TEST(InputTest, KeyNamesRoundTrip) {

@@ -28,8 +28,9 @@ TEST(InputScriptTest, ReadsKeysAndPointerWithCommentsAndBlankLines) {
       "201 key down Left Shift\n"
       "230 pointer down 640 360.5\n"
       "231 pointer move -3 1e2\n"
+      "231 pointer down 900 20 1\n"
       "232 pointer up 0 0");  // no line break at the end
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0].frame, 200);
   EXPECT_EQ(events[0].kind, Kind::KeyDown);
   EXPECT_EQ(events[0].key, Key::Escape);
@@ -40,8 +41,11 @@ TEST(InputScriptTest, ReadsKeysAndPointerWithCommentsAndBlankLines) {
   EXPECT_EQ(events[3].position, Vec2(640, 360.5f));
   EXPECT_EQ(events[4].kind, Kind::PointerMove);
   EXPECT_EQ(events[4].position, Vec2(-3, 100)) << "a drag may leave the window";
-  EXPECT_EQ(events[5].kind, Kind::PointerUp);
-  EXPECT_EQ(events[5].frame, 232);
+  EXPECT_EQ(events[5].pointerId, 1);
+  EXPECT_EQ(events[5].position, Vec2(900, 20));
+  EXPECT_EQ(events[6].kind, Kind::PointerUp);
+  EXPECT_EQ(events[6].frame, 232);
+  for (int i : {3, 4, 6}) EXPECT_EQ(events[i].pointerId, 0) << "left out, the id is the first finger's";
 }
 
 TEST(InputScriptTest, SdlNamesOfTheKeys) {
@@ -84,7 +88,11 @@ TEST(InputScriptTest, AMalformedLineIsRefusedWithItsNumberAndTheReason) {
       {"10 pointer down 5 inf", "Y 'inf' is not a number"},
       {"10 pointer down 5 1e300", "Y '1e300' is not a number"},
       {"10 pointer down 5,5 5", "X '5,5'"},
-      {"10 pointer up 1 2 3", "unexpected '3' after X and Y"},
+      {"10 pointer up 1 2 x", "the pointer id 'x' is not a whole number from 0 to 9"},
+      {"10 pointer up 1 2 -1", "the pointer id '-1' is not"},
+      {"10 pointer up 1 2 10", "the pointer id '10' is not"},
+      {"10 pointer up 1 2 1.0", "the pointer id '1.0' is not"},
+      {"10 pointer up 1 2 3 4", "unexpected '4' after X, Y and the pointer id"},
   };
   for (const Case& c : cases) {
     // Two good lines first: the number counts comments and blank lines.
@@ -123,10 +131,13 @@ TEST(InputScriptTest, WrittenLinesReadBackAsTheSameEvents) {
   for (Vec2 p : positions) {
     for (Kind kind : {Kind::PointerDown, Kind::PointerMove, Kind::PointerUp}) written.push_back({frame++, kind, Key::Unknown, p});
   }
+  for (int id : {1, kPointerCount - 1}) written.push_back({frame++, Kind::PointerMove, Key::Unknown, {5, 6}, id});
   std::string text;
   for (const WindowEvent& e : written) text += FormatWindowEvent(e) + "\n";
   EXPECT_EQ(text.rfind("1 key down A\n", 0), 0u) << text.substr(0, 40);
   EXPECT_NE(text.find(" Left Shift\n"), std::string::npos);
+  EXPECT_NE(text.find(" pointer down 0 0\n"), std::string::npos) << "pointer 0 is written as before";
+  EXPECT_NE(text.find(" pointer move 5 6 9\n"), std::string::npos);
   std::vector<WindowEvent> read = Parse(text);
   ASSERT_EQ(read.size(), written.size());
   for (std::size_t i = 0; i < read.size(); ++i) {
@@ -134,6 +145,7 @@ TEST(InputScriptTest, WrittenLinesReadBackAsTheSameEvents) {
     EXPECT_EQ(read[i].kind, written[i].kind) << i;
     if (read[i].IsKey()) EXPECT_EQ(read[i].key, written[i].key) << FormatWindowEvent(written[i]);
     else EXPECT_EQ(read[i].position, written[i].position) << FormatWindowEvent(written[i]);
+    EXPECT_EQ(read[i].pointerId, written[i].pointerId) << FormatWindowEvent(written[i]);
   }
 }
 

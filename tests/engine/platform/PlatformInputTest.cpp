@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -114,27 +115,55 @@ TEST_F(PlatformInputTest, MouseIsPointerZeroInPixelsFromTheBottomLeft) {
   for (const auto& e : pointer_) EXPECT_EQ(e.pointerId, 0);
 }
 
-TEST_F(PlatformInputTest, FirstFingerIsThePointerAndMouseCopiesOfTouchesAreIgnored) {
+TEST_F(PlatformInputTest, EachFingerIsItsOwnPointerUntilItLifts) {
+  using T = PointerEvent::Type;
   Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
   Mouse(SDL_MOUSEBUTTONDOWN, 50, 75, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
   Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);                 // a second finger
+  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);                 // said twice: lands once
   Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
   Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
-  Finger(SDL_FINGERUP, 8, 0.8f, 0.8f);
-  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);                   // the first lifts first
+  Finger(SDL_FINGERMOTION, 8, 0.7f, 0.7f);
+  Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);                 // takes the freed 0
+  Finger(SDL_FINGERDOWN, 10, 0.2f, 0.2f);                // the next free: 2
+  Finger(SDL_FINGERUP, 8, 0.7f, 0.7f);
+  Finger(SDL_FINGERUP, 12, 0.7f, 0.7f);                  // never landed: nothing
   Frame();
-  ASSERT_EQ(pointer_.size(), 3u);
-  EXPECT_EQ(pointer_[0].type, PointerEvent::Type::Press);
-  EXPECT_EQ(pointer_[0].position, Vec2(0.25f * kWidth, 0.25f * kHeight));
-  EXPECT_EQ(pointer_[1].type, PointerEvent::Type::Move);
-  EXPECT_EQ(pointer_[1].position, Vec2(0.5f * kWidth, 0.5f * kHeight));
-  EXPECT_EQ(pointer_[2].type, PointerEvent::Type::Release);
+  struct Want {
+    T type;
+    int id;
+    Vec2 at;  // fractions of the window, from the top-left
+  } want[] = {
+      {T::Press, 0, {0.25f, 0.75f}}, {T::Press, 1, {0.9f, 0.9f}},   {T::Move, 1, {0.8f, 0.8f}},
+      {T::Move, 0, {0.5f, 0.5f}},    {T::Release, 0, {0.5f, 0.5f}}, {T::Move, 1, {0.7f, 0.7f}},
+      {T::Press, 0, {0.1f, 0.1f}},   {T::Press, 2, {0.2f, 0.2f}},   {T::Release, 1, {0.7f, 0.7f}},
+  };
+  ASSERT_EQ(pointer_.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(pointer_[i].type, want[i].type) << i;
+    EXPECT_EQ(pointer_[i].pointerId, want[i].id) << i;
+    EXPECT_NEAR(pointer_[i].position.x, want[i].at.x * kWidth, 1e-3f) << i;
+    EXPECT_NEAR(pointer_[i].position.y, (1 - want[i].at.y) * kHeight, 1e-3f) << i;
+  }
+  EXPECT_TRUE(input().PointerHeld(0));
+  EXPECT_FALSE(input().PointerHeld(1));
+  EXPECT_TRUE(input().PointerHeld(2));
+}
 
-  // With the first finger gone, the next touch is the pointer again.
-  Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);
+TEST_F(PlatformInputTest, TheMouseAndTheFirstFingerShareZero) {
+  Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 10);  // pointer 0 is the finger's: waits
+  Mouse(SDL_MOUSEBUTTONUP, 20, 10);
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 10);
+  Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);  // the mouse holds 0: this is 1
   Frame();
   ASSERT_EQ(pointer_.size(), 4u);
-  EXPECT_EQ(pointer_[3].type, PointerEvent::Type::Press);
+  EXPECT_EQ(pointer_[1].type, PointerEvent::Type::Release);
+  EXPECT_EQ(pointer_[2].pointerId, 0);
+  EXPECT_EQ(pointer_[2].position, Vec2(20, kHeight - 10));
+  EXPECT_EQ(pointer_[3].pointerId, 1);
 }
 
 // A window's events, written down as the observer sees them and delivered
@@ -154,15 +183,17 @@ TEST_F(PlatformInputTest, WindowEventsWrittenDownReplayTheSame) {
   Frame();
   Frame();  // nothing
   Finger(SDL_FINGERDOWN, 3, 0.3f, 0.7f);
+  Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
   Finger(SDL_FINGERUP, 3, 0.35f, 0.65f);
+  Finger(SDL_FINGERUP, 4, 0.5f, 0.5f);
   Frame();
   EXPECT_EQ(text,
             "1 key down Escape\n1 pointer down 20 10\n2 key up Escape\n2 pointer move 30 40\n"
             "2 pointer up 50 90\n" +
                 FormatWindowEvent({4, WindowEvent::Kind::PointerDown, Key::Unknown, {0.3f * kWidth, 0.7f * kHeight}}) +
-                "\n" +
+                "\n4 pointer down 100 50 1\n" +
                 FormatWindowEvent({4, WindowEvent::Kind::PointerUp, Key::Unknown, {0.35f * kWidth, 0.65f * kHeight}}) +
-                "\n");
+                "\n4 pointer up 100 50 1\n");
 
   std::vector<WindowEvent> events;
   InputScriptError error;
@@ -183,6 +214,7 @@ TEST_F(PlatformInputTest, WindowEventsWrittenDownReplayTheSame) {
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(again[i].type, first[i].type) << i;
     EXPECT_EQ(again[i].position, first[i].position) << i;
+    EXPECT_EQ(again[i].pointerId, first[i].pointerId) << i;
   }
   EXPECT_EQ(first.at(0).position, Vec2(20, kHeight - 10));
   EXPECT_EQ(escapeDown, std::vector<bool>{true});

@@ -30,11 +30,12 @@ struct JoystickWorld {
   engine::Vec2 Knob() const { return pad->stick->AnchoredPosition(); }
   bool RingShown() const { return pad->outline->sceneObject().ActiveSelf(); }
 
-  void Press(engine::Vec2 p) { Send(engine::PointerEvent::Type::Press, p); }
-  void Drag(engine::Vec2 p) { Send(engine::PointerEvent::Type::Move, p); }
-  void Release(engine::Vec2 p) { Send(engine::PointerEvent::Type::Release, p); }
-  void Send(engine::PointerEvent::Type type, engine::Vec2 p) {
-    input.QueuePointer({type, p, 0});
+  // `finger` is the pointer id: 0 the first finger, 1 the next.
+  void Press(engine::Vec2 p, int finger = 0) { Send(engine::PointerEvent::Type::Press, p, finger); }
+  void Drag(engine::Vec2 p, int finger = 0) { Send(engine::PointerEvent::Type::Move, p, finger); }
+  void Release(engine::Vec2 p, int finger = 0) { Send(engine::PointerEvent::Type::Release, p, finger); }
+  void Send(engine::PointerEvent::Type type, engine::Vec2 p, int finger = 0) {
+    input.QueuePointer({type, p, finger});
     world.Step();
   }
   void Key(engine::Key key, bool down) {

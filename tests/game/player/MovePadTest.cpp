@@ -140,6 +140,40 @@ TEST(MovePad, AResetUnderAHeldFingerStaysIdleUntilTheNextPress) {
   EXPECT_NEAR(j.pad->MoveInput().y, 0.5f, kEps);
 }
 
+// Two thumbs on the joystick's half: the pad stays with the first, whichever
+// lifts first; a second finger after the first has gone takes it anew.
+TEST(MovePad, KeepsItsFingerWhileASecondComesAndGoes) {
+  for (bool firstLiftsFirst : {false, true}) {
+    SCOPED_TRACE(firstLiftsFirst ? "the first lifts first" : "the second lifts first");
+    JoystickWorld j;
+    j.Press({400, 300});
+    j.Drag({416, 300});
+    j.Press({700, 600}, 1);
+    j.Drag({700, 700}, 1);
+    EXPECT_NEAR(j.pad->outline->transform().Position().x, 400, kEps) << "the ring stays under the first";
+    EXPECT_NEAR(j.pad->MoveInput().x, 0.5f, kEps);
+    EXPECT_NEAR(j.pad->MoveInput().y, 0, kEps);
+    if (firstLiftsFirst) {
+      j.Release({416, 300});
+      EXPECT_FALSE(j.pad->isPressed());
+      j.Drag({700, 720}, 1);
+      EXPECT_EQ(j.pad->MoveInput(), engine::Vec3(0, 0, 0)) << "the second never had it";
+      j.Release({700, 720}, 1);
+      j.Press({800, 500}, 1);
+      EXPECT_TRUE(j.pad->isPressed()) << "a new press takes it";
+      EXPECT_NEAR(j.pad->outline->transform().Position().x, 800, kEps);
+    } else {
+      j.Release({700, 700}, 1);
+      EXPECT_TRUE(j.pad->isPressed());
+      j.Drag({400, 284});
+      EXPECT_NEAR(j.pad->MoveInput().x, 0, kEps);
+      EXPECT_NEAR(j.pad->MoveInput().y, -0.5f, kEps);
+      j.Release({400, 284});
+      EXPECT_FALSE(j.pad->isPressed());
+    }
+  }
+}
+
 TEST(MovePad, TheLevelSetsTheRadius) {
   MovePadValues values;
   values.dragRadius = 48;
