@@ -23,6 +23,19 @@ inline const char* kThreeRoomsOneLife = R"({
   }
 })";
 
+// Two rooms side by side over 2 x 2 cells, the door between (0, 1) and
+// (1, 1) on the line x = 0, the player in the west.
+inline const char* kTwoRoomsOneDoor = R"({
+  "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
+  "layout": {
+    "rows": ["AB",
+             "AB"],
+    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 1}],
+    "doors": [[[0, 1], [1, 1]]],
+    "start": [0, 1]
+  }
+})";
+
 inline void LoadLaidOutLevel(engine::World& world, const char* laidOut, uint32_t seed) {
   static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
   RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(laidOut, "laid-out.json"));

@@ -18,21 +18,10 @@
 
 namespace {
 
-const char* kLaidOut = R"({
-  "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
-  "layout": {
-    "rows": ["AB",
-             "AB"],
-    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 1}],
-    "doors": [[[0, 1], [1, 1]]],
-    "start": [0, 1]
-  }
-})";
-
 class DoorNoiseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadLaidOutLevel(world, kLaidOut, 3);
+    LoadLaidOutLevel(world, kTwoRoomsOneDoor, 3);
     // The enemy stays out: in so small a maze it would stand in the doorway.
     if (auto* release = world.FindObjectOfType<ReleaseEnemy>(true)) release->SetEnabled(false);
     world.Step();

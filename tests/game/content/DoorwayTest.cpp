@@ -22,22 +22,10 @@ using engine::Vec3;
 
 namespace {
 
-// The door lies between (0, 1) and (1, 1), on the line x = 0.
-const char* kLaidOut = R"({
-  "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}],
-  "layout": {
-    "rows": ["AB",
-             "AB"],
-    "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 1}],
-    "doors": [[[0, 1], [1, 1]]],
-    "start": [0, 1]
-  }
-})";
-
 class DoorwayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadLaidOutLevel(world, kLaidOut, 3);
+    LoadLaidOutLevel(world, kTwoRoomsOneDoor, 3);
     // The level's enemy stays out; a stand-in walks the doorway instead.
     if (auto* release = world.FindObjectOfType<ReleaseEnemy>(true)) release->SetEnabled(false);
     {
