@@ -31,7 +31,7 @@ struct RunEnd {
   int64_t frames = 0;
 };
 
-struct RunSpec {
+struct RunPlan {
   int scene = kLaidOutLevelIndex;
   int32_t seed = 7;
   int64_t frames = 600;
@@ -43,30 +43,30 @@ struct RunSpec {
 
 // One run as the program makes it: the file's events and the bot's finger
 // through the platform, then the world's step.
-RunEnd Play(const RunSpec& spec) {
+RunEnd Play(const RunPlan& plan) {
   app::InputRecording recording;
   engine::PlatformOptions po;
   po.headless = true;
-  if (!spec.recordTo.empty()) {
-    EXPECT_TRUE(recording.Open(spec.recordTo));
+  if (!plan.recordTo.empty()) {
+    EXPECT_TRUE(recording.Open(plan.recordTo));
     po.eventObserver = [&recording](const engine::WindowEvent& e) { recording.Write(e); };
   }
-  engine::Random::Shared().Seed(spec.seed);
+  engine::Random::Shared().Seed(plan.seed);
   RunEnd run;
   {
     engine::World world(engine::WorldOptions{1.0 / 60});
     engine::Platform platform(po);
-    world.GetSystem<engine::SceneManager>().LoadSceneNow(spec.scene);
-    app::InputPlayback playback(spec.events);
-    app::AutoplayBot bot(static_cast<uint32_t>(spec.seed));
-    for (int64_t i = 1; i <= spec.frames; ++i) {
+    world.GetSystem<engine::SceneManager>().LoadSceneNow(plan.scene);
+    app::InputPlayback playback(plan.events);
+    app::AutoplayBot bot(static_cast<uint32_t>(plan.seed));
+    for (int64_t i = 1; i <= plan.frames; ++i) {
       playback.DeliverDue(platform, world);
-      if (spec.bot) bot.Act(platform, world);
+      if (plan.bot) bot.Act(platform, world);
       platform.PumpEvents(world);
       world.Step();
       const GameManager* gm = GameManager::instance;
       run.escaped = gm && gm->endGameScreen && gm->endGameScreen->ActiveSelf();
-      if (run.escaped && spec.untilEscaped) break;
+      if (run.escaped && plan.untilEscaped) break;
     }
     run.hash = app::StateHashHex(world);
     run.frames = world.clock().frameCount;
@@ -86,7 +86,7 @@ class DeterminismTest : public testing::Test {
 TEST_F(DeterminismTest, ABotRunRecordedReplaysWithoutTheBotToTheSameHash) {
   TempDir dir;
   const std::string file = dir.Path() + "/bot.txt";
-  RunSpec recorded;
+  RunPlan recorded;
   recorded.frames = 900;
   recorded.bot = true;
   recorded.recordTo = file;
@@ -97,7 +97,7 @@ TEST_F(DeterminismTest, ABotRunRecordedReplaysWithoutTheBotToTheSameHash) {
   ASSERT_TRUE(app::LoadInputFile(file, events, error)) << error;
   ASSERT_GT(events.size(), 20u) << "the bot's finger was not recorded";
 
-  RunSpec replay;
+  RunPlan replay;
   replay.frames = recorded.frames;
   replay.events = events;
   EXPECT_EQ(Play(replay).hash, first.hash);
@@ -115,14 +115,14 @@ TEST_F(DeterminismTest, TheSameInputOnAGrownMazeGivesTheSameHashAndAnotherSeedAn
                                        "500 pointer up 380 480\n510 key down Up\n560 key up Up\n",
                                        events, e))
       << e.reason;
-  RunSpec spec;
-  spec.scene = kGeneratedLevelIndex;
-  spec.frames = 620;
-  spec.events = events;
-  const RunEnd a = Play(spec), b = Play(spec);
+  RunPlan plan;
+  plan.scene = kGeneratedLevelIndex;
+  plan.frames = 620;
+  plan.events = events;
+  const RunEnd a = Play(plan), b = Play(plan);
   EXPECT_EQ(a.hash, b.hash);
-  spec.seed = 8;
-  EXPECT_NE(Play(spec).hash, a.hash);
+  plan.seed = 8;
+  EXPECT_NE(Play(plan).hash, a.hash);
 }
 
 TEST_F(DeterminismTest, TheBotEscapesASmallGrownMaze) {
@@ -141,13 +141,13 @@ TEST_F(DeterminismTest, TheBotEscapesASmallGrownMaze) {
   engine::SceneManager::ClearRegistry();
   RegisterLevelScenes(ReadLevelFile(file), ReadLevelFile("levels/cellar.json"));
 
-  RunSpec spec;
-  spec.scene = kGeneratedLevelIndex;
-  spec.seed = 5;
-  spec.frames = 36000;
-  spec.bot = true;
-  spec.untilEscaped = true;
-  const RunEnd run = Play(spec);
+  RunPlan plan;
+  plan.scene = kGeneratedLevelIndex;
+  plan.seed = 5;
+  plan.frames = 36000;
+  plan.bot = true;
+  plan.untilEscaped = true;
+  const RunEnd run = Play(plan);
   EXPECT_TRUE(run.escaped) << "not escaped in " << run.frames << " frames";
 }
 
