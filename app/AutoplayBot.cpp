@@ -83,6 +83,13 @@ void AutoplayBot::Lift() {
   onStick_ = false;
 }
 
+void AutoplayBot::StepUpTo(Vec3 facing) {
+  if (phaseFrames_ <= 8) return Push(facing, 0.4f);
+  Lift();
+  phase_ = 2;
+  phaseFrames_ = 0;
+}
+
 void AutoplayBot::Push(Vec3 direction, float deflection) {
   const float w = static_cast<float>(platform_->DrawableWidth());
   const float h = static_cast<float>(platform_->DrawableHeight());
@@ -555,11 +562,7 @@ void AutoplayBot::RunTask() {
       switch (phase_) {
         case 0: phaseFrames_ = 0; walked(); return;
         case 1:  // step up to its face, so the player turns to it
-          if (phaseFrames_ <= 8) return Push(Flat(t->Forward()), 0.4f);
-          Lift();
-          phase_ = 2;
-          phaseFrames_ = 0;
-          return;
+          return StepUpTo(Flat(t->Forward()));
         case 2:  // the button grows in
           if (ButtonShown(*button)) {
             Press(ButtonCentre(*button));
@@ -591,11 +594,7 @@ void AutoplayBot::RunTask() {
       switch (phase_) {
         case 0: phaseFrames_ = 0; walked(); return;
         case 1:
-          if (phaseFrames_ <= 8) return Push(-Flat(lock->tform->Forward()), 0.4f);
-          Lift();
-          phase_ = 2;
-          phaseFrames_ = 0;
-          return;
+          return StepUpTo(-Flat(lock->tform->Forward()));
         case 2:
           if (lock->Interacting) {
             phase_ = 4;

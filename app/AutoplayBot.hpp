@@ -81,6 +81,9 @@ class AutoplayBot {
   void Lift();
   // Drags the joystick towards `direction` on the ground.
   void Push(engine::Vec3 direction, float deflection);
+  // A task's approach: a short push towards `facing` turns the player to
+  // what it will use, then the finger lifts and the task's next phase begins.
+  void StepUpTo(engine::Vec3 facing);
   engine::Vec2 ButtonCentre(const UIButton& button) const;
   bool ButtonShown(const UIButton& button) const;
 

@@ -11,6 +11,8 @@
 // For figures that compare, run them interleaved:
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
+
+#include "bench/OffscreenWindow.hpp"
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -45,16 +47,8 @@ struct MazeScene {
   int renderers = 0;
 
   bool Build() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    PlatformOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    platform = std::make_unique<Platform>(options);
-    if (!platform->CanDraw()) return false;
+    platform = OpenOffscreenWindow();
+    if (!platform) return false;
     world = std::make_unique<World>(WorldOptions{1.0 / 60});
 
     auto floorA = Material::Create({0.32f, 0.3f, 0.28f}, "floorA");

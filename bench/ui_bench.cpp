@@ -4,6 +4,8 @@
 // pause screen over it) meshed, and meshed and drawn through the offscreen
 // GL context at 1280 x 720.
 #include <benchmark/benchmark.h>
+
+#include "bench/OffscreenWindow.hpp"
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -116,16 +118,8 @@ struct LevelCanvas {
   std::unique_ptr<CanvasRenderer> renderer;
 
   bool Build() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    PlatformOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    platform = std::make_unique<Platform>(options);
-    if (!platform->CanDraw()) return false;
+    platform = OpenOffscreenWindow();
+    if (!platform) return false;
     world = std::make_unique<World>(WorldOptions{1.0 / 60});
     const char* level = R"({"roomSettings": [{"floor": "#101010", "wall": "#202020"}],
       "layout": {"rows": ["AAB", "ACB"],
