@@ -7,7 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/scenes/SceneManager.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/scenes/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeRoom.hpp"

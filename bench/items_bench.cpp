@@ -9,8 +9,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scenes/SceneManager.hpp"
-#include "game/content/LevelFile.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/level/LevelFile.hpp"
+#include "game/scenes/LevelScenes.hpp"
 
 namespace {
 

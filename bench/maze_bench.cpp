@@ -6,8 +6,8 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
-#include "game/content/LevelFile.hpp"
-#include "game/content/MazeContent.hpp"
+#include "game/level/LevelFile.hpp"
+#include "game/scenes/MazeContent.hpp"
 
 namespace {
 

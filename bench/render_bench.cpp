@@ -153,7 +153,7 @@ struct MazeScene {
     pausePanel->SetActive(false);
   }
 
-  // The level's picture (game/content/LevelLook.cpp): edges smoothed, a
+  // The level's picture (game/scenes/LevelLook.cpp): edges smoothed, a
   // slight bend; paused, grey with the panel over it.
   void LevelLook(bool paused, bool hold) {
     world->GetSystem<RenderSystem>().settings.antialiasing = true;

@@ -16,7 +16,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scenes/SceneManager.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/scenes/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/interactables/Inventory.hpp"

@@ -17,7 +17,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
 #include "engine/storage/SettingsStore.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/scenes/LevelScenes.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/interactables/Locker.hpp"
 #include "game/maze/Maze.hpp"

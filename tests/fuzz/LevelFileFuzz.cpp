@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/content/LevelFile.hpp"
+#include "game/level/LevelFile.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -7,7 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scenes/SceneManager.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/scenes/LevelScenes.hpp"
 
 // Three rooms over 3 x 2 cells with two doors, the player in the west,
 // one life to lose before the last catch.

@@ -10,7 +10,7 @@
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
-#include "game/content/LevelScenes.hpp"
+#include "game/scenes/LevelScenes.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"

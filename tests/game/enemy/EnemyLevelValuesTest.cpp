@@ -1,7 +1,7 @@
 // The enemy's designer values as the level files give them.
 #include <gtest/gtest.h>
 
-#include "game/content/LevelFile.hpp"
+#include "game/level/LevelFile.hpp"
 
 namespace {
 

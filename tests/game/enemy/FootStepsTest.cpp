@@ -7,7 +7,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
-#include "game/content/NoiseContent.hpp"
+#include "game/scenes/NoiseContent.hpp"
 #include "game/enemy/DistantSound.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/content/LevelFile.hpp"
+#include "game/level/LevelFile.hpp"
 
 namespace {
 const char* kLayout = R"("layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}]})";

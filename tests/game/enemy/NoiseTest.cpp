@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/MovingBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/content/NoiseContent.hpp"
+#include "game/scenes/NoiseContent.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"
 #include "game/enemy/NoizeWave.hpp"
 

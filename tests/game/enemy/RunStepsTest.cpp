@@ -7,7 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/physics/Collider.hpp"
-#include "game/content/NoiseContent.hpp"
+#include "game/scenes/NoiseContent.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"
 #include "game/enemy/NoizeWave.hpp"
 #include "game/enemy/RipperAI.hpp"

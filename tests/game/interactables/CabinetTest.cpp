@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.hpp"
-#include "game/content/ItemArt.hpp"
+#include "game/art/ItemArt.hpp"
 #include "game/enemy/NoizeWave.hpp"
 #include "game/interactables/Cabinet.hpp"
 #include "game/interactables/InventoryItem.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/content/ItemArt.hpp"
+#include "game/art/ItemArt.hpp"
 #include "game/interactables/CandyLock.hpp"
 #include "game/interactables/CandyLockChecker.hpp"
 #include "game/interactables/CandyLockSlot.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/content/ItemArt.hpp"
+#include "game/art/ItemArt.hpp"
 #include "game/interactables/InventoryItem.hpp"
 #include "tests/game/interactables/ItemsFixture.hpp"
 

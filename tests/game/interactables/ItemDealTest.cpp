@@ -5,7 +5,7 @@
 
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/core/Random.hpp"
-#include "game/content/ItemArt.hpp"
+#include "game/art/ItemArt.hpp"
 #include "game/interactables/Cabinet.hpp"
 #include "game/interactables/Clock.hpp"
 #include "game/interactables/InventoryItem.hpp"

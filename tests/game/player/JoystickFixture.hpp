@@ -5,7 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/content/JoystickContent.hpp"
+#include "game/scenes/JoystickContent.hpp"
 #include "game/player/MovePad.hpp"
 
 struct JoystickWorld {

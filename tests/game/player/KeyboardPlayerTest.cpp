@@ -10,7 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
-#include "game/content/KeyboardScene.hpp"
+#include "game/scenes/KeyboardScene.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeDoor.hpp"
 #include "game/maze/MazeCellEdge.hpp"

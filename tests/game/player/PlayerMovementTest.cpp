@@ -5,7 +5,7 @@
 #include "PlayerRig.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "game/content/Layers.hpp"
+#include "game/art/Layers.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/maze/MazeRoom.hpp"

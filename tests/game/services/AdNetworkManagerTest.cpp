@@ -6,7 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "game/content/ServiceContent.hpp"
+#include "game/screens/ServiceContent.hpp"
 #include "game/services/AdCard.hpp"
 #include "game/services/AdNetworkManager.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/storage/Settings.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "game/content/ServiceContent.hpp"
+#include "game/screens/ServiceContent.hpp"
 #include "game/services/InAppReview.hpp"
 #include "game/services/InAppUpdate.hpp"
 #include "game/services/PromptPanels.hpp"

@@ -1,0 +1,786 @@
+#include "game/scenes/ItemContent.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/art/ItemArt.hpp"
+#include "game/art/Layers.hpp"
+#include "game/screens/LevelScreens.hpp"
+#include "game/screens/UiKit.hpp"
+#include "game/art/MeshPart.hpp"
+#include "game/sounds/Sounds.hpp"
+#include "game/interactables/Cabinet.hpp"
+#include "game/interactables/CandyLock.hpp"
+#include "game/interactables/CandyLockChecker.hpp"
+#include "game/interactables/CandyLockSlot.hpp"
+#include "game/interactables/Clock.hpp"
+#include "game/interactables/ExitDoor.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/interactables/InventoryItem.hpp"
+#include "game/interactables/ItemManager.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/maze/MazeCell.hpp"
+#include "game/maze/MazeCellEdge.hpp"
+#include "game/maze/MazeRoom.hpp"
+#include "game/player/PlayerMovement.hpp"
+#include "game/player/ViewCamera.hpp"
+#include "game/ui/IconFX.hpp"
+#include "game/ui/UIButton.hpp"
+
+using engine::PrimitiveType;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+// The inner face of a wall, from the centre of its cell.
+constexpr float kWallFace = 0.45f;
+constexpr float kCabinetDepth = 0.26f;
+constexpr float kCabinetWidth = 0.56f;
+constexpr float kCabinetHeight = 0.5f;
+// Where candies and clocks wait for the deal, out of sight under the maze.
+const Vec3 kParked{0, -20, 0};
+
+std::shared_ptr<engine::Material> Paint(engine::Color c, const char* name, float glow = 0) {
+  auto m = engine::Material::Create(c, name);
+  if (glow > 0) m->emission = c * glow;
+  return m;
+}
+
+engine::SceneObject& Part(World& w, const char* name, engine::Transform& parent, PrimitiveType shape, Vec3 at,
+                          Vec3 scale, std::shared_ptr<engine::Material> material, int layer = layers::Walls) {
+  return MeshPart(w, name, parent, shape, at, scale, std::move(material), layer);
+}
+
+void Trigger(engine::SceneObject& o, Vec3 centre, Vec3 size) {
+  o.SetLayer(layers::IgnoreRaycast);
+  auto& t = o.AddComponent<engine::BoxCollider>();
+  t.isTrigger = true;
+  t.center = centre;
+  t.size = size;
+}
+
+Vec3 Step(MazeDirection d) {
+  const IntVector2 v = MazeDirections::ToIntVector2(d);
+  return {static_cast<float>(v.x), 0, static_cast<float>(v.z)};
+}
+
+// A close-up camera: off until its object is switched on, and while on it
+// draws over the player's camera.
+engine::SceneObject& CloseUp(World& w, const char* name, engine::Transform& parent, Vec3 at, Vec3 lookAt, Vec3 up,
+                             float fieldOfView) {
+  auto& o = w.CreateObject(name, &parent);
+  o.transform().SetLocalPosition(at);
+  o.transform().SetLocalRotation(engine::math::LookRotation(lookAt - at, up));
+  auto& cam = o.AddComponent<engine::Camera>();
+  cam.fieldOfView = fieldOfView;
+  cam.nearClipPlane = 0.02f;
+  cam.farClipPlane = 10;
+  cam.depth = 5;
+  cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  o.AddComponent<ViewCamera>();
+  o.SetActive(false);
+  return o;
+}
+
+// ---------------------------------------------------------------- cabinet
+
+}  // namespace
+
+Cabinet& BuildCabinet(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
+                      const ItemValues& values) {
+  static const auto body = Paint({0.3f, 0.2f, 0.12f}, "cabinet body");
+  static const auto top = Paint({0.4f, 0.28f, 0.17f}, "cabinet top");
+  static const auto door = Paint({0.5f, 0.36f, 0.22f}, "cabinet door");
+  static const auto inside = Paint({0.06f, 0.04f, 0.03f}, "cabinet inside");
+  static const auto brass = Paint({0.8f, 0.62f, 0.25f}, "cabinet knob", 0.3f);
+
+  auto& spot = w.CreateObject("Cabinet Spot", &parent);
+  spot.transform().SetPosition(cellCentre + Step(side) * (kWallFace - kCabinetDepth * 0.5f));
+  spot.transform().SetRotation(MazeDirections::ToRotation(side));
+  auto& root = w.CreateObject("Root", &spot.transform());
+
+  auto& o = w.CreateObject("Cabinet", &spot.transform());
+  // The front faces -z: the trigger lies before it, where the player stands.
+  Trigger(o, {0, 0.3f, -0.3f}, {0.5f, 0.6f, 0.36f});
+  const float h = kCabinetHeight, d = kCabinetDepth, wd = kCabinetWidth;
+  auto& carcass = Part(w, "Body", o.transform(), PrimitiveType::Box, {0, h * 0.5f, 0.01f}, {wd, h, d - 0.02f}, body);
+  carcass.AddComponent<engine::BoxCollider>();
+  Part(w, "Top", o.transform(), PrimitiveType::Box, {0, h + 0.015f, 0}, {wd + 0.04f, 0.03f, d + 0.02f}, top);
+  Part(w, "Inside", o.transform(), PrimitiveType::Box, {0, h * 0.5f, -d * 0.5f + 0.005f}, {wd - 0.06f, h - 0.06f, 0.01f},
+       inside);
+  Part(w, "Shelf", o.transform(), PrimitiveType::Box, {0, h * 0.5f, -d * 0.5f + 0.02f}, {wd - 0.06f, 0.02f, 0.03f},
+       top);
+
+  Cabinet& cabinet = o.AddComponent<Cabinet>();
+  cabinet.root = root.transform();
+  cabinet.openAngle = values.cabinetOpenAngle;
+  cabinet.openTime = values.cabinetOpenTime;
+  // Two doors meeting in the middle, hinged at the outer edges.
+  for (int k = 0; k < 2; ++k) {
+    const float sign = k == 0 ? -1.0f : 1.0f;
+    auto& hinge = w.CreateObject(k == 0 ? "Door Left" : "Door Right", &o.transform());
+    hinge.transform().SetLocalPosition({sign * wd * 0.5f, 0, -d * 0.5f - 0.012f});
+    Part(w, "Leaf", hinge.transform(), PrimitiveType::Box, {-sign * wd * 0.25f, h * 0.5f, 0},
+         {wd * 0.5f - 0.01f, h - 0.04f, 0.02f}, door);
+    Part(w, "Knob", hinge.transform(), PrimitiveType::Sphere, {-sign * (wd * 0.5f - 0.05f), h * 0.55f, -0.02f},
+         Vec3(0.035f), brass);
+    (k == 0 ? cabinet.doorLeft : cabinet.doorRight) = hinge.transform();
+  }
+  auto& sound = w.CreateObject("Sound", &o.transform());
+  sound.transform().SetLocalPosition({0, h * 0.5f, -d * 0.5f});
+  cabinet.source = sound.AddComponent<engine::AudioSource>();
+  cabinet.openSFX.clip = {sounds::CabinetOpen()};
+  cabinet.openSFX.volume = 0.8f;
+  cabinet.closeSFX.clip = {sounds::CabinetClose()};
+  cabinet.closeSFX.volume = 0.8f;
+  return cabinet;
+}
+
+// ---------------------------------------------------------------- candies
+
+Candy& BuildCandy(World& w, engine::Transform& holder, int index) {
+  const CandyLook& look = CandyLooks()[static_cast<std::size_t>(index)];
+  auto& o = w.CreateObject(look.name, &holder);
+  o.SetLayer(layers::Default);
+  // The lock's rays find the candy by this collider.
+  o.AddComponent<engine::SphereCollider>().radius = 0.05f;
+  BuildCandyShape(w, o.transform(), look.shape, CandyMaterial(index), 0.1f, layers::Default);
+  Candy& candy = o.AddComponent<Candy>();
+  candy.icon = CandyIcon(index);
+  candy.objectTransform = o.transform();
+  candy.material = CandyMaterial(index);
+  candy.description = look.description;
+  return candy;
+}
+
+// ---------------------------------------------------------------- clocks
+
+namespace {
+
+// Shows, beside the hint arrow, the shape of the candy whose colour the
+// arrow wears, so the hint does not rest on colour alone.
+class HintMarks : public engine::Component {
+ public:
+  engine::Ref<engine::MeshRenderer> arrow;
+  std::vector<engine::Ref<engine::SceneObject>> marks;  // by candy
+
+  void Update() override {
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const bool mine = arrow->material() == CandyMaterial(static_cast<int>(i));
+      if (marks[i]->ActiveSelf() != mine) marks[i]->SetActive(mine);
+    }
+    // The deal paints each arrow once: after it there is nothing to follow.
+    if (ItemManager::instance && ItemManager::instance->IsDealt()) SetEnabled(false);
+  }
+};
+
+}  // namespace
+
+// A pedestal clock, its face on top where the camera above reads it. Its
+// forward direction points from the player to the clock; twelve o'clock
+// lies that way.
+Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemValues& values) {
+  static const auto wood = Paint({0.22f, 0.14f, 0.09f}, "clock case");
+  static const auto face = Paint({0.82f, 0.78f, 0.66f}, "clock face", 0.25f);
+  static const auto ink = Paint({0.05f, 0.04f, 0.04f}, "clock ink");
+  static const auto brass = Paint({0.78f, 0.6f, 0.24f}, "clock hand", 0.2f);
+  static const auto unlit = Paint({0.3f, 0.3f, 0.3f}, "hint arrow unset");
+
+  auto& o = w.CreateObject("Clock " + std::to_string(number), &holder);
+  o.transform().SetLocalPosition(kParked);
+  Trigger(o, {0, 0.2f, -0.45f}, {0.5f, 0.6f, 0.36f});
+  // The clock stands 0.1 above its cabinet's place: the case reaches down.
+  // Its back a hair off the wall; the hint lies on top before the dial.
+  auto& caseBody = Part(w, "Case", o.transform(), PrimitiveType::Box, {0, 0.1f, -0.065f}, {0.34f, 0.4f, 0.37f}, wood);
+  caseBody.AddComponent<engine::BoxCollider>();
+  Part(w, "Face", o.transform(), PrimitiveType::Cylinder, {0, 0.31f, 0}, {0.25f, 0.01f, 0.25f}, face);
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 30.0f * 3.14159265f / 180.0f;
+    const float r = 0.105f;
+    const float size = k == 0 ? 0.026f : 0.014f;
+    Part(w, "Mark", o.transform(), PrimitiveType::Box, {r * std::sin(a), 0.322f, r * std::cos(a)},
+         {size, 0.006f, size}, ink);
+  }
+  Clock& clock = o.AddComponent<Clock>();
+  clock.hintDegrees = values.hintDegrees;
+  auto& hours = w.CreateObject("Hours", &o.transform());
+  hours.transform().SetLocalPosition({0, 0.325f, 0});
+  Part(w, "Hand", hours.transform(), PrimitiveType::Box, {0, 0, 0.025f}, {0.018f, 0.008f, 0.055f}, ink);
+  auto& minutes = w.CreateObject("Minutes", &o.transform());
+  minutes.transform().SetLocalPosition({0, 0.332f, 0});
+  Part(w, "Hand", minutes.transform(), PrimitiveType::Box, {0, 0, 0.045f}, {0.012f, 0.008f, 0.095f}, brass);
+  Part(w, "Hub", minutes.transform(), PrimitiveType::Sphere, {0, 0, 0}, Vec3(0.022f), brass);
+  clock.hours = hours.transform();
+  clock.minutes = minutes.transform();
+  // The hint arrow, a bar on top before the dial pointing at it; the
+  // deal paints it (one renderer, so one material paints all of it).
+  auto& arrow = Part(w, "Hint Arrow", o.transform(), PrimitiveType::Box, {-0.06f, 0.31f, -0.19f},
+                     {0.035f, 0.02f, 0.09f}, unlit);
+  clock.hintArrow = *arrow.GetComponent<engine::MeshRenderer>();
+  auto& marks = o.AddComponent<HintMarks>();
+  marks.arrow = clock.hintArrow;
+  for (int i = 0; i < kCandyCount; ++i) {
+    auto& mark = w.CreateObject("Hint Mark", &o.transform());
+    mark.transform().SetLocalPosition({0.07f, 0.35f, -0.19f});
+    mark.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+    BuildCandyShape(w, mark.transform(), CandyLooks()[static_cast<std::size_t>(i)].shape, CandyMaterial(i), 0.09f,
+                    layers::Walls);
+    mark.SetActive(false);
+    marks.marks.push_back(mark);
+  }
+  // The close-up from above, twelve o'clock at the top of the picture,
+  // ticking while it is on.
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
+  auto& tick = cam.AddComponent<engine::AudioSource>();
+  tick.clip = sounds::ClockTick();
+  tick.loop = true;
+  tick.playOnAwake = true;
+  tick.volume = 0.6f;
+  clock.viewCamera = cam;
+  return clock;
+}
+
+// ---------------------------------------------------------------- lock
+
+namespace {
+
+constexpr float kPlaceHeight = 0.5f;
+constexpr float kPlaceOut = 0.06f;
+constexpr float kPlaceSpacing = 0.14f;
+
+// Keeps the puzzle panel's buttons under the pairs they flip, as the
+// lock's close-up shows them.
+class PuzzleButtons : public engine::Component {
+ public:
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::RectTransform> panel;
+  std::vector<engine::Ref<engine::Transform>> pivots;
+  std::vector<engine::Ref<engine::RectTransform>> buttons;
+
+  void LateUpdate() override {
+    if (!camera->IsActiveAndEnabled()) return;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Vec3 below = pivots[i]->Position() - Vec3(0, 0.11f, 0);
+      const Vec3 screen = camera->WorldToScreenPoint(below);
+      engine::Vec2 local;
+      if (engine::ScreenPointToLocalPointInRectangle(*panel, {screen.x, screen.y}, nullptr, local)) {
+        buttons[i]->SetAnchoredPosition(local);
+      }
+    }
+  }
+};
+
+// The player stands between the lock's close-up camera and the lock: the
+// body is not drawn while the close-up is on.
+class SeeThroughPlayer : public engine::Component {
+ public:
+  void OnEnable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(true);
+  }
+  void OnDisable() override {
+    if (PlayerMovement* p = PlayerMovement::instance) p->HideVisual(false);
+  }
+  // A respawn while the close-up is on shows the body again.
+  void LateUpdate() override {
+    PlayerMovement* p = PlayerMovement::instance;
+    if (p && p->playerVisual && p->playerVisual->ActiveSelf()) p->HideVisual(true);
+  }
+};
+
+engine::SceneObject& PanelText(World& w, engine::Transform& parent, const char* text, engine::Vec2 anchorMin,
+                               engine::Vec2 anchorMax, int size) {
+  auto& o = w.CreateObject("Text", &parent);
+  auto& r = engine::RectTransform::Of(o);
+  r.SetAnchors(anchorMin, anchorMax);
+  r.SetSizeDelta({0, 0});
+  r.SetAnchoredPosition({0, 0});
+  auto& t = o.AddComponent<engine::Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.color = engine::Color(0.9f, 0.85f, 0.75f);
+  t.alignment = engine::TextAnchor::MiddleCenter;
+  return o;
+}
+
+}  // namespace
+
+CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side, const ItemValues& values,
+                     engine::Transform& hud, PlayerMovement& player) {
+  static const auto console = Paint({0.2f, 0.18f, 0.2f}, "lock console");
+  static const auto board = Paint({0.12f, 0.1f, 0.12f}, "lock board");
+  static const auto brass = Paint({0.8f, 0.62f, 0.25f}, "lock brass", 0.25f);
+  static const auto cup = Paint({0.03f, 0.03f, 0.04f}, "lock cup");
+  static const auto pip = Paint({0.95f, 0.85f, 0.55f}, "lock pip", 0.8f);
+  static const auto locked = Paint({0.9f, 0.08f, 0.05f}, "lock lamp", 1.0f);
+  static const auto open = Paint({0.1f, 0.9f, 0.25f}, "lock lamp open", 1.0f);
+
+  // The lock's forward direction points out of its face, into the cell.
+  auto& o = w.CreateObject("Candy Lock", &parent);
+  o.transform().SetPosition(cellCentre + Step(side) * kWallFace);
+  o.transform().SetRotation(MazeDirections::ToRotation(MazeDirections::GetOpposite(side)));
+  Trigger(o, {0, 0.3f, 0.45f}, {0.7f, 0.6f, 0.3f});
+  // The console keeps the player off the board and its rays.
+  auto& desk = Part(w, "Console", o.transform(), PrimitiveType::Box, {0, 0.16f, 0.1f}, {0.8f, 0.32f, 0.2f}, console);
+  desk.AddComponent<engine::BoxCollider>();
+  static const auto ledge = Paint({0.32f, 0.25f, 0.12f}, "lock ledge");
+  Part(w, "Console Top", o.transform(), PrimitiveType::Box, {0, 0.325f, 0.1f}, {0.82f, 0.015f, 0.22f}, ledge);
+  Part(w, "Board", o.transform(), PrimitiveType::Box, {0, 0.55f, 0.015f}, {0.8f, 0.42f, 0.03f}, board);
+  Part(w, "Board Rim", o.transform(), PrimitiveType::Box, {0, 0.77f, 0.02f}, {0.82f, 0.025f, 0.05f}, brass);
+  auto& lamp = Part(w, "Lamp", o.transform(), PrimitiveType::Sphere, {0.33f, 0.35f, 0.16f}, Vec3(0.05f), locked);
+
+  CandyLock& lock = o.AddComponent<CandyLock>();
+  lock.tform = o.transform();
+  lock.flipSFX.clip = {sounds::LockFlip()};
+  lock.flipSFX.volume = 0.8f;
+  lock.unlockSFX.clip = {sounds::LockClick()};
+  std::vector<int> numbers(values.timeValues.begin(), values.timeValues.end());
+  std::sort(numbers.begin(), numbers.end());
+  const int places = static_cast<int>(numbers.size());
+  // Numbered from the left as the player faces the lock, who looks along
+  // the lock's -z: the lock's +x is on the player's left.
+  const float first = kPlaceSpacing * static_cast<float>(places - 1) * 0.5f;
+  for (int i = 0; i < places; ++i) {
+    const float x = first - kPlaceSpacing * static_cast<float>(i);
+    auto& place = w.CreateObject("Place " + std::to_string(numbers[static_cast<std::size_t>(i)]), &o.transform());
+    place.transform().SetLocalPosition({x, kPlaceHeight, kPlaceOut});
+    Part(w, "Cup", o.transform(), PrimitiveType::Cylinder, {x, kPlaceHeight, 0.032f}, {0.11f, 0.002f, 0.11f}, cup)
+        .transform()
+        .SetLocalRotation(engine::math::Euler(90, 0, 0));
+    // The place's number in pips under it.
+    const int n = numbers[static_cast<std::size_t>(i)];
+    for (int k = 0; k < n; ++k) {
+      const int row = k / 5, col = k % 5;
+      const int inRow = std::min(5, n - row * 5);
+      const float px = x + (static_cast<float>(col) - (static_cast<float>(inRow) - 1) * 0.5f) * 0.022f;
+      Part(w, "Pip", o.transform(), PrimitiveType::Sphere, {px, 0.405f - 0.022f * static_cast<float>(row), 0.034f},
+           Vec3(0.014f), pip);
+    }
+    auto& checkerObject = w.CreateObject("Checker", &o.transform());
+    checkerObject.transform().SetPosition(place.transform().Position() + Vec3(0, 0.1f, 0));
+    auto& checker = checkerObject.AddComponent<CandyLockChecker>();
+    checker.slotPlace = place.transform();
+    checker.index = n;
+    lock.checkers.push_back(checker);
+  }
+
+  // The puzzle panel: a button under each pair, and how to leave.
+  auto& panel = w.CreateObject("Puzzle Panel", &hud);
+  auto& panelRect = engine::RectTransform::Of(panel);
+  panelRect.SetAnchors({0, 0}, {1, 1});
+  panelRect.SetSizeDelta({0, 0});
+  panelRect.SetAnchoredPosition({0, 0});
+  PanelText(w, panel.transform(), "Tap between two candies to swap them. Walk to leave.", {0, 0.78f}, {1, 0.86f}, 40);
+  auto& placer = panel.AddComponent<PuzzleButtons>();
+  placer.panel = panelRect;
+  for (int i = 0; i + 1 < places; ++i) {
+    auto& slotObject = w.CreateObject("Slot " + std::to_string(i), &o.transform());
+    auto& pivot = w.CreateObject("Pivot", &slotObject.transform());
+    pivot.transform().SetLocalPosition({first - kPlaceSpacing * (static_cast<float>(i) + 0.5f), kPlaceHeight, kPlaceOut});
+    auto& slot = slotObject.AddComponent<CandyLockSlot>();
+    slot.candyLock = lock;
+    slot.pivot = pivot.transform();
+    slot.flipDuration = values.flipDuration;
+    lock.slots.push_back(slot);
+
+    auto& b = w.CreateObject("Flip " + std::to_string(i), &panel.transform());
+    auto& br = engine::RectTransform::Of(b);
+    br.SetSize({150, 110});
+    auto& face = b.AddComponent<engine::Image>();
+    face.sprite = engine::Sprite::Named("circle");
+    face.color = engine::Color(0.85f, 0.65f, 0.3f, 0.75f);
+    PanelText(w, b.transform(), "\u21c4", {0, 0}, {1, 1}, 64).GetComponent<engine::Text>()->color =
+        engine::Color(0.1f, 0.07f, 0.05f);
+    auto& button = b.AddComponent<UIButton>();
+    button.hidden = false;
+    button.clickSFX.clip = {sounds::LockFlip()};
+    button.clickSFX.volume = 0;
+    engine::Ref<CandyLock> lockRef = lock;
+    button.onPointerDown.AddListener([lockRef, i] { lockRef->FlipCandies(i); });
+    placer.pivots.push_back(pivot.transform());
+    placer.buttons.push_back(br);
+  }
+  panel.SetActive(false);
+  player.puzzletPanel = panel;
+
+  auto& cam = CloseUp(w, "Lock Camera", o.transform(), {0, 0.53f, 0.72f}, {0, 0.52f, 0}, {0, 1, 0}, 40);
+  cam.AddComponent<SeeThroughPlayer>();
+  lock.viewCamera = cam;
+  placer.camera = *cam.GetComponent<engine::Camera>();
+  engine::Ref<engine::MeshRenderer> lampRenderer = *lamp.GetComponent<engine::MeshRenderer>();
+  lock.OnUnlocked.AddListener([lampRenderer] { lampRenderer->SetMaterial(open); });
+  return lock;
+}
+
+// ---------------------------------------------------------------- exit
+
+namespace {
+
+// When the exit door starts to swing, the view cuts to it, wherever the
+// player is, and stays until the player walks: the way out is seen open.
+class WatchTheDoorOpen : public engine::Component {
+ public:
+  engine::Ref<ExitDoor> door;
+  engine::Ref<engine::SceneObject> view;
+  // The room behind the door, shown if the level still hides it.
+  engine::Ref<MazeRoom> room;
+
+  void Update() override {
+    if (done_) return;
+    const PlayerMovement* p = PlayerMovement::instance;
+    if (!view->ActiveSelf()) {
+      if (door->Angle() == 0) return;
+      if (room && room->IsHidden()) room->Show(false);
+      view->SetActive(true);
+      return;
+    }
+    if (p && p->InputSpeed() > 0.1f) {
+      view->SetActive(false);
+      done_ = true;
+    }
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
+
+ExitDoor& BuildExitDoor(World& w, engine::Transform& parent, Vec3 cellCentre, MazeDirection side,
+                        const ItemValues& values) {
+  static const auto wood = Paint({0.16f, 0.09f, 0.06f}, "exit door");
+  static const auto frame = Paint({0.1f, 0.08f, 0.07f}, "exit frame");
+  static const auto iron = Paint({0.35f, 0.32f, 0.3f}, "exit iron");
+  auto& o = w.CreateObject("Exit Door", &parent);
+  o.transform().SetPosition(cellCentre + Step(side) * 0.475f);
+  o.transform().SetRotation(MazeDirections::ToRotation(side));
+  for (float x : {-0.44f, 0.44f}) {
+    Part(w, "Post", o.transform(), PrimitiveType::Box, {x, 0.5f, 0}, {0.12f, 1.0f, 0.05f}, frame)
+        .AddComponent<engine::BoxCollider>();
+  }
+  Part(w, "Lintel", o.transform(), PrimitiveType::Box, {0, 0.94f, 0}, {0.76f, 0.12f, 0.05f}, frame);
+  // Hinged at the east post and turned about, so a positive angle swings
+  // the leaf out over the pit, away from the player.
+  auto& hinge = w.CreateObject("Hinge", &o.transform());
+  hinge.transform().SetLocalPosition({0.38f, 0, 0});
+  hinge.transform().SetLocalRotation(engine::math::Euler(0, 180, 0));
+  auto& leaf = Part(w, "Leaf", hinge.transform(), PrimitiveType::Box, {0.38f, 0.44f, 0}, {0.76f, 0.88f, 0.04f}, wood,
+                    layers::DoorLeaves);
+  leaf.AddComponent<engine::BoxCollider>();
+  for (float y : {0.2f, 0.68f}) {
+    Part(w, "Band", leaf.transform(), PrimitiveType::Box, {0, (y - 0.44f) / 0.88f, 0}, {1.02f, 0.05f, 1.3f}, iron,
+         layers::DoorLeaves);
+  }
+  ExitDoor& door = o.AddComponent<ExitDoor>();
+  door.hinge = hinge.transform();
+  door.openAngle = values.exitOpenAngle;
+  door.openSFX.clip = {sounds::ExitDoorOpen()};
+  // From inside the exit cell, above head height, looking at the doorway.
+  auto& view = w.CreateObject("Exit Door View", &o.transform());
+  view.transform().SetLocalPosition({0.35f, 1.7f, -1.25f});
+  view.transform().SetLocalRotation(engine::math::LookRotation(Vec3(0, 0.35f, 0.3f) - Vec3(0.35f, 1.7f, -1.25f)));
+  auto& cam = view.AddComponent<engine::Camera>();
+  cam.fieldOfView = 55;
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 20;
+  cam.depth = 3;
+  cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  // The player's lantern may be far off: a lamp of the view's own.
+  auto& lamp = w.CreateObject("Exit Door Lamp", &view.transform());
+  lamp.transform().SetPosition(o.transform().TransformPoint({0.2f, 1.1f, -0.6f}));
+  auto& light = lamp.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = engine::Color(1.0f, 0.75f, 0.5f);
+  light.intensity = 1.3f;
+  light.range = 2.5f;
+  view.SetActive(false);
+  auto& watch = o.AddComponent<WatchTheDoorOpen>();
+  watch.door = door;
+  watch.view = view;
+  return door;
+}
+
+namespace {
+
+MazeCell& CellAt(const Maze& maze, IntVector2 c) {
+  // A grown maze has its grid; a laid-out one only its rooms' cells.
+  if (!maze.cells.empty()) {
+    if (MazeCell* cell = maze.GetCell(c)) return *cell;
+  }
+  for (const auto& room : maze.rooms) {
+    for (const auto& cell : room->cells) {
+      if (cell->coordinates == c) return *cell;
+    }
+  }
+  throw engine::MissingReference("The maze has no cell " + std::to_string(c.x) + ", " + std::to_string(c.z) + ".");
+}
+
+bool IsWall(const MazeCell& cell, MazeDirection d) { return dynamic_cast<MazeWall*>(cell.GetEdge(d)) != nullptr; }
+
+}  // namespace
+
+void BuildExitPit(World& w, Vec3 cellCentre, MazeDirection side) {
+  auto& root = w.CreateObject("Exit");
+  root.transform().SetPosition(cellCentre + Step(side));
+  root.transform().SetRotation(MazeDirections::ToRotation(side));
+  static const auto black = engine::Material::Create({0, 0, 0}, "pit");
+  static const auto rim = Paint({0.2f, 0.02f, 0.02f}, "exit rim", 1.0f);
+  auto& pit = w.CreateObject("Pit", &root.transform());
+  pit.transform().SetLocalPosition({0, -0.06f, 0});
+  pit.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
+  pit.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(PrimitiveType::Box), black);
+  auto& ring = w.CreateObject("Rim", &root.transform());
+  ring.transform().SetLocalPosition({0, 0.005f, 0});
+  ring.transform().SetLocalScale({0.95f, 1, 0.95f});
+  ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(PrimitiveType::Ring), rim);
+  auto& volume = w.CreateObject("Exit Volume", &root.transform());
+  volume.SetTag("Exit");
+  volume.SetLayer(layers::IgnoreRaycast);
+  volume.transform().SetLocalPosition({0, -0.2f, 0});
+  auto& trigger = volume.AddComponent<engine::BoxCollider>();
+  trigger.isTrigger = true;
+  trigger.size = {0.7f, 0.6f, 0.7f};
+}
+
+ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
+  ItemPlacement plan;
+  plan.start = start;
+  const IntVector2 size = maze.size;
+  // Steps from the start through passages and doors.
+  std::vector<std::vector<int>> steps(static_cast<std::size_t>(size.x), std::vector<int>(static_cast<std::size_t>(size.z), -1));
+  std::deque<IntVector2> open{start};
+  steps[static_cast<std::size_t>(start.x)][static_cast<std::size_t>(start.z)] = 0;
+  while (!open.empty()) {
+    const IntVector2 c = open.front();
+    open.pop_front();
+    MazeCell& cell = CellAt(maze, c);
+    for (int d = 0; d < MazeDirections::Count; ++d) {
+      const auto dir = static_cast<MazeDirection>(d);
+      MazeCellEdge* edge = cell.GetEdge(dir);
+      if (!edge || IsWall(cell, dir) || !edge->otherCell) continue;
+      const IntVector2 n = edge->otherCell->coordinates;
+      int& s = steps[static_cast<std::size_t>(n.x)][static_cast<std::size_t>(n.z)];
+      if (s >= 0) continue;
+      s = steps[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)] + 1;
+      open.push_back(n);
+    }
+  }
+  // The exit: the farthest border cell, without a locker, with a second
+  // wall for the lock.
+  int best = -1;
+  for (int32_t x = 0; x < size.x; ++x) {
+    for (int32_t z = 0; z < size.z; ++z) {
+      const IntVector2 c(x, z);
+      const int s = steps[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
+      if (s <= best) continue;
+      MazeCell& cell = CellAt(maze, c);
+      // A locker's cell has no room for the lock and the door beside it.
+      if (cell.locker) continue;
+      for (int d = 0; d < MazeDirections::Count; ++d) {
+        const auto out = static_cast<MazeDirection>(d);
+        if (maze.ContainsCoordinates(c + MazeDirections::ToIntVector2(out))) continue;
+        for (int e = 0; e < MazeDirections::Count; ++e) {
+          const auto wall = static_cast<MazeDirection>(e);
+          if (e == d || !IsWall(cell, wall) || s <= best) continue;
+          best = s;
+          plan.exit = {c, out};
+          plan.lock = {c, wall};
+        }
+      }
+    }
+  }
+  if (best < 0) throw engine::InvalidOperation("The maze has no border cell for an exit and its lock.");
+  // Cabinets: rooms in turn, a random cell with a wall in each.
+  std::vector<std::vector<bool>> used(static_cast<std::size_t>(size.x), std::vector<bool>(static_cast<std::size_t>(size.z), false));
+  used[static_cast<std::size_t>(start.x)][static_cast<std::size_t>(start.z)] = true;
+  used[static_cast<std::size_t>(plan.exit.cell.x)][static_cast<std::size_t>(plan.exit.cell.z)] = true;
+  auto& random = engine::Random::Shared();
+  std::vector<MazeRoom*> rooms = maze.GetRooms();
+  for (int pass = 0; pass < 8 && static_cast<int>(plan.cabinets.size()) < cabinets; ++pass) {
+    for (MazeRoom* room : rooms) {
+      if (static_cast<int>(plan.cabinets.size()) >= cabinets) break;
+      std::vector<LevelLayout::WallSpot> spots;
+      for (const auto& cell : room->cells) {
+        const IntVector2 c = cell->coordinates;
+        if (used[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)] || cell->locker) continue;
+        for (int d = 0; d < MazeDirections::Count; ++d) {
+          if (IsWall(*cell, static_cast<MazeDirection>(d))) spots.push_back({c, static_cast<MazeDirection>(d)});
+        }
+      }
+      if (spots.empty()) continue;
+      const auto pick = spots[static_cast<std::size_t>(random.Range(0, static_cast<int>(spots.size())))];
+      used[static_cast<std::size_t>(pick.cell.x)][static_cast<std::size_t>(pick.cell.z)] = true;
+      plan.cabinets.push_back(pick);
+    }
+  }
+  return plan;
+}
+
+namespace {
+
+// A child's drawing of how the lock works, with no words: a clock whose
+// hand points at three, a red candy beside it, and an arrow to the third
+// of five cups, where the red candy sits.
+std::shared_ptr<engine::Texture> HintDrawing() {
+  constexpr int kSize = 256;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+  auto put = [&](int x, int y, engine::Color c) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = 255;
+  };
+  auto disc = [&](float cx, float cy, float r, engine::Color c, float inner = -1) {
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+      for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+        const float d = std::hypot(x - cx, y - cy);
+        if (d <= r && d >= inner) put(x, y, c);
+      }
+    }
+  };
+  auto line = [&](float x0, float y0, float x1, float y1, float width, engine::Color c) {
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width, c);
+    }
+  };
+  const engine::Color paper(0.86f, 0.8f, 0.66f), ink(0.15f, 0.1f, 0.08f), red = CandyLooks()[0].colour;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) put(x, y, paper * (0.92f + 0.08f * std::sin(x * 0.21f + y * 0.13f)));
+  }
+  // The clock, top left (y grows down the picture), its hand at three.
+  disc(70, 70, 46, ink, 42);
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 0.5235988f;
+    disc(70 + 36 * std::sin(a), 70 - 36 * std::cos(a), k % 3 == 0 ? 4.0f : 2.5f, ink);
+  }
+  line(70, 70, 104, 70, 3, ink);
+  line(70, 70, 70, 48, 4, ink);
+  // Its candy beside it, and the arrow down to the cups.
+  disc(170, 70, 22, red);
+  line(150, 112, 150, 160, 3, ink);
+  line(150, 160, 140, 148, 3, ink);
+  line(150, 160, 160, 148, 3, ink);
+  for (int i = 0; i < 5; ++i) {
+    const float cx = 30 + 49.0f * static_cast<float>(i);
+    disc(cx, 200, 20, ink, 16);
+    for (int k = 0; k <= i; ++k) disc(cx - 4.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k), 232, 3, ink);
+  }
+  disc(30 + 49.0f * 2, 200, 14, red);
+  auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::move(rgba));
+  texture->name = "hint drawing";
+  return texture;
+}
+
+}  // namespace
+
+void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
+  // The drawing lies on the floor by the player's feet, its top to the
+  // north; the look button comes up at once.
+  auto& note = w.CreateObject("Drawing", &parent);
+  note.transform().SetPosition(start + Vec3(0.18f, 0, 0.22f));
+  Trigger(note, {0, 0.2f, -0.1f}, {0.5f, 0.4f, 0.5f});
+  static const auto drawing = [] {
+    auto m = engine::Material::Create(engine::Color::White(), "hint drawing");
+    m->texture = HintDrawing();
+    m->emission = engine::Color(0.25f, 0.23f, 0.2f);
+    return m;
+  }();
+  auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
+                     layers::Default);
+  // The quad faces -z: laid face up, its top edge to the north.
+  sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+  auto& look = note.AddComponent<ViewObject>();
+  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+
+  // A red balloon tied to the floor in a corner of the start.
+  auto& tie = w.CreateObject("Balloon", &parent);
+  tie.transform().SetPosition(start + Vec3(-0.3f, 1.0f, 0.3f));
+  static const auto rubber = Paint({0.8f, 0.08f, 0.1f}, "balloon", 0.2f);
+  auto& body = Part(w, "Body", tie.transform(), PrimitiveType::Sphere, {0.03f, 0, 0}, {0.2f, 0.24f, 0.2f}, rubber,
+                    layers::Default);
+  auto& string = tie.AddComponent<engine::LineRenderer>();
+  string.width = 0.006f;
+  string.color = engine::Color(0.85f, 0.85f, 0.8f);
+  auto& balloon = tie.AddComponent<Balloon>();
+  balloon.baloon = body.transform();
+  balloon.lineRenderer = string;
+  balloon.ropeLength = 1.0f;
+}
+
+engine::Template<Maze> FurnishedWithItems(const engine::Template<Maze>& maze, const LevelData& level,
+                                          IntVector2 start, engine::Ref<PlayerMovement> player, ItemHud hud) {
+  return engine::Template<Maze>([maze, level, start, player, hud](World& w) -> Maze& {
+    Maze& m = maze.Build(w);
+    auto before = m.furnish;
+    m.furnish = [before, level, start, player, hud](Maze& grown) {
+      if (before) before(grown);
+      World& world = grown.world();
+      World::BuildScope build(world);
+      const int cabinets = level.items.maxCabineCount + kCandyCount;
+      ItemPlacement plan = PlanGrownItems(grown, start, cabinets);
+      BuildItems(world, grown, level, plan, *player, hud);
+    };
+    return m;
+  });
+}
+
+BuiltItems BuildItems(World& w, Maze& maze, const LevelData& level, const ItemPlacement& placement,
+                      PlayerMovement& player, const ItemHud& hud) {
+  const ItemValues& values = level.items;
+  BuiltItems built;
+  auto& managerObject = w.CreateObject("Item Manager");
+  ItemManager& manager = managerObject.AddComponent<ItemManager>();
+  manager.maxCabineCount = values.maxCabineCount;
+  manager.timeValues.assign(values.timeValues.begin(), values.timeValues.end());
+  manager.emptyPopUp = hud.emptyPopUp;
+  manager.candyPopUp = hud.candyPopUp;
+  for (const auto& spot : placement.cabinets) {
+    MazeCell& cell = CellAt(maze, spot.cell);
+    Cabinet& cabinet = BuildCabinet(w, cell.transform(), cell.Position(), spot.side, values);
+    cell.room->roomCabinets.push_back(cabinet);
+    manager.cabines.push_back(cabinet);
+  }
+  auto& candies = w.CreateObject("Candies");
+  candies.transform().SetPosition(kParked);
+  for (int i = 0; i < kCandyCount; ++i) manager.candies.push_back(BuildCandy(w, candies.transform(), i));
+  auto& clocks = w.CreateObject("Clocks");
+  for (int i = 0; i < kCandyCount; ++i) manager.clocks.push_back(BuildClock(w, clocks.transform(), i + 1, values));
+
+  MazeCell& exitCell = CellAt(maze, placement.exit.cell);
+  BuildExitPit(w, exitCell.Position(), placement.exit.side);
+  // The outer wall gives way to the doorway.
+  if (auto* wall = dynamic_cast<MazeWall*>(exitCell.GetEdge(placement.exit.side))) {
+    if (wall->wall) wall->wall->sceneObject().SetActive(false);
+  }
+  // On the maze, not the cell: the door answers its key and its lock even
+  // while the level hides its room.
+  ExitDoor& door = BuildExitDoor(w, maze.transform(), exitCell.Position(), placement.exit.side, values);
+  door.GetComponent<WatchTheDoorOpen>()->room = exitCell.room;
+  CandyLock& lock = BuildLock(w, exitCell.transform(), exitCell.Position(), placement.lock.side, values, *hud.hud, player);
+  lock.door = door;
+  engine::Ref<ExitDoor> doorRef = door;
+  const float openTime = values.exitOpenTime;
+  lock.OnUnlocked.AddListener([doorRef, openTime] { doorRef->Open(openTime); });
+  BuildProps(w, CellAt(maze, placement.start).transform(), CellAt(maze, placement.start).Position());
+  built.manager = manager;
+  built.lock = lock;
+  built.door = door;
+  return built;
+}

@@ -1,0 +1,421 @@
+#include "game/screens/MenuScene.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Outline.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/Ambience.hpp"
+#include "game/scenes/AudioContent.hpp"
+#include "game/screens/LeaderboardContent.hpp"
+#include "game/scenes/LevelScenes.hpp"
+#include "game/scenes/MazeContent.hpp"
+#include "game/screens/ServiceContent.hpp"
+#include "game/screens/UiKit.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/MainMenu.hpp"
+#include "game/services/AdCard.hpp"
+#include "game/services/AdNetworkManager.hpp"
+#include "game/services/AdvertisingService.hpp"
+#include "game/services/AppVersion.hpp"
+#include "game/services/InAppReview.hpp"
+#include "game/services/InAppUpdate.hpp"
+#include "game/services/LeaderboardPanel.hpp"
+#include "game/services/PromptPanels.hpp"
+#include "game/ui/TitleFX.hpp"
+#include "game/ui/UIBar.hpp"
+#include "game/ui/UIButton.hpp"
+
+using engine::Color;
+using engine::Key;
+using engine::Vec2;
+using engine::Vec3;
+using uikit::Label;
+using uikit::Picture;
+using uikit::Rect;
+
+namespace {
+
+// The buttons' column, left of the banner's place in the centre.
+constexpr float kColumnX = -650;
+
+// Grows the backdrop's maze a few steps a frame, then lets the camera
+// circle slowly above it while a lantern wanders its halls.
+class MenuBackdrop : public engine::Component {
+ public:
+  engine::Ref<Maze> maze;
+  engine::Ref<engine::Transform> cameraTransform;
+  engine::Ref<engine::Transform> lantern;
+  int stepsPerFrame = 6;
+  float orbitSeconds = 140;
+  float height = 15;
+  float radius = 7;
+
+  void Start() override {
+    Maze& m = *maze;
+    m.cells.assign(static_cast<std::size_t>(m.size.x),
+                   std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(m.size.z)));
+    m.DoFirstGenerationStep(active_);
+    Place();
+  }
+  void Update() override {
+    for (int i = 0; i < stepsPerFrame && !active_.empty(); ++i) maze->DoNextGenerationStep(active_);
+    elapsed_ += engine::Time::UnscaledDeltaTime();
+    Place();
+  }
+
+ private:
+  void Place() {
+    const float a = 6.2831853f * elapsed_ / orbitSeconds;
+    const Vec3 centre = maze->transform().Position();
+    cameraTransform->SetPosition(centre + Vec3(std::sin(a) * radius, height, -std::cos(a) * radius));
+    cameraTransform->SetRotation(
+        engine::math::FromToRotation(engine::math::kForward, glm::normalize(centre - cameraTransform->Position())));
+    // A slow figure of eight over the grid, at a walker's lantern height.
+    const float hx = static_cast<float>(maze->size.x) * 0.35f, hz = static_cast<float>(maze->size.z) * 0.35f;
+    lantern->SetPosition(centre + Vec3(std::sin(elapsed_ * 0.23f) * hx, 1.3f, std::sin(elapsed_ * 0.46f) * hz));
+  }
+
+  std::vector<MazeCell*> active_;
+  float elapsed_ = 0;
+};
+
+// The menu's rows and what the keys do to them; the seed's field and pad.
+class MenuControls : public engine::Component {
+ public:
+  engine::Ref<MainMenu> menu;
+  engine::Ref<InAppReview> review;
+  // Play, level, seed, Leaderboard, Quit.
+  std::vector<engine::Ref<UIButton>> rows;
+  engine::Ref<engine::RectTransform> marker;
+  engine::Ref<UIButton> grownButton, houseButton;
+  engine::Ref<engine::Text> seedText;
+  engine::Ref<engine::SceneObject> pad;
+  engine::Ref<engine::Text> padText;
+  engine::Ref<UIBar> loadingBar;
+  engine::Ref<engine::SceneObject> leaderboardPanel;
+  engine::Ref<RatingPanel> rating;
+  engine::Ref<UpdatePanel> update;
+  engine::Ref<AdCard> card;
+
+  int levelIndex = kGeneratedLevelIndex;
+  // The level chosen last, for the menu's next visit in this run.
+  static inline int lastLevel = kGeneratedLevelIndex;
+  // Digits, with a leading '-' for a negative seed; empty: a new maze.
+  std::string seed;
+  static constexpr std::size_t kMaxDigits = 9;
+
+  void Choose(int index) {
+    focus_ = index;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (static_cast<int>(i) == 1) continue;  // the level row shows its choice instead
+      uikit::FaceOf(*rows[i]).color = static_cast<int>(i) == focus_ ? uikit::kFaceLit : uikit::kFace;
+    }
+    const Vec2 at =
+        rows[static_cast<std::size_t>(focus_)]->sceneObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
+    marker->SetAnchoredPosition({kColumnX + 300, at.y + 5});
+  }
+  void ChooseLevel(int index) {
+    levelIndex = lastLevel = index;
+    uikit::FaceOf(*grownButton).color = index == kGeneratedLevelIndex ? uikit::kFaceLit : uikit::kFace;
+    uikit::FaceOf(*houseButton).color = index == kLaidOutLevelIndex ? uikit::kFaceLit : uikit::kFace;
+    ShowSeed();
+  }
+  void Type(char c) {
+    if (c == '-') {
+      if (!seed.empty() && seed[0] == '-')
+        seed.erase(0, 1);
+      else
+        seed.insert(0, 1, '-');
+    } else if (c == '\b') {
+      if (!seed.empty()) seed.pop_back();
+    } else if (Digits() < kMaxDigits) {
+      seed.push_back(c);
+    }
+    if (seed == "-0") seed = "-";
+    ShowSeed();
+  }
+  void ClearSeed() {
+    seed.clear();
+    ShowSeed();
+  }
+  void OpenPad(bool open) { pad->SetActive(open); }
+  // The seed the level grows from; none for a new one each time.
+  std::optional<int32_t> Seed() const {
+    if (Digits() == 0) return std::nullopt;
+    return static_cast<int32_t>(std::stol(seed));
+  }
+  void Play() {
+    if (AdNetworkManager::instance) AdNetworkManager::instance->HideBanner();
+    OpenPad(false);
+    if (levelIndex == kGeneratedLevelIndex) GameManager::mazeSeedOverride = Seed();
+    menu->LoadGame(levelIndex);
+  }
+
+  void Start() override {
+    if (GameManager::mazeSeedOverride) seed = std::to_string(*GameManager::mazeSeedOverride);
+    ChooseLevel(lastLevel);
+    Choose(0);
+  }
+
+  void Update() override {
+    // The service's own state: a later scene's manager finds it initialized
+    // already and never hears it say so.
+    if (!bannerAsked_ && AdNetworkManager::instance && world().GetSystem<AdvertisingService>().IsInitialized()) {
+      bannerAsked_ = true;
+      AdNetworkManager::instance->LoadBannerAd();
+    }
+    const MainMenu& m = *menu;
+    if (m.Loading()) loadingBar->SetProgress(m.Loading()->progress);
+    if (m.loadingScreen->ActiveSelf() || (card && card->IsShowing())) return;
+    if (rating && rating->IsAsking()) return;
+    if (update && update->IsShowing()) return;
+    if (leaderboardPanel && leaderboardPanel->ActiveSelf()) {
+      if (engine::Input::GetKeyDown(Key::Escape)) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
+      return;
+    }
+    for (int d = 0; d <= 9; ++d) {
+      if (engine::Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + d)))
+        Type(static_cast<char>('0' + d));
+    }
+    if (engine::Input::GetKeyDown(Key::Backspace)) Type('\b');
+    if (pad->ActiveSelf()) {
+      if (engine::Input::GetKeyDown(Key::Escape) || engine::Input::GetKeyDown(Key::Enter)) OpenPad(false);
+      return;
+    }
+    const int n = static_cast<int>(rows.size());
+    if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
+    if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
+    if (engine::Input::GetKeyDown(Key::Left)) ChooseLevel(kGeneratedLevelIndex);
+    if (engine::Input::GetKeyDown(Key::Right)) ChooseLevel(kLaidOutLevelIndex);
+    const engine::PointerEventData key;
+    if (engine::Input::GetKeyDown(Key::Enter)) {
+      held_ = focus_ == 1 ? -1 : focus_;
+      if (focus_ == 1) ChooseLevel(levelIndex == kGeneratedLevelIndex ? kLaidOutLevelIndex : kGeneratedLevelIndex);
+      if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
+    }
+    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+      UIButton& b = *rows[static_cast<std::size_t>(held_)];
+      held_ = -1;
+      b.OnPointerUp(key);
+    }
+  }
+
+ private:
+  std::size_t Digits() const { return seed.size() - (!seed.empty() && seed[0] == '-' ? 1 : 0); }
+  void ShowSeed() {
+    const std::string shown = Digits() == 0 ? "random" : seed;
+    const bool applies = levelIndex == kGeneratedLevelIndex;
+    seedText->text = applies ? "Seed  " + shown : "Seed  (grown maze only)";
+    seedText->color = applies ? uikit::kInk : uikit::kDimInk;
+    if (padText) padText->text = Digits() == 0 ? (seed.empty() ? "random" : "-") : seed;
+  }
+
+  int focus_ = 0;
+  int held_ = -1;
+  bool bannerAsked_ = false;
+};
+
+void BuildBackdrop(engine::World& w, const LevelData& generated) {
+  auto& look = w.GetSystem<engine::RenderSystem>().settings;
+  look.fogStart = 13;
+  look.fogEnd = 30;
+  look.antialiasing = true;
+  look.ambientLight = Color(0.06f, 0.058f, 0.075f);
+  auto& moon = w.CreateObject("Moonlight");
+  moon.transform().SetRotation(engine::math::Euler(60, 30, 0));
+  auto& light = moon.AddComponent<engine::Light>();
+  light.type = engine::LightType::Directional;
+  light.color = Color(0.55f, 0.6f, 0.8f);
+  light.intensity = 0.3f;
+  auto& lanternObject = w.CreateObject("Lantern");
+  auto& lantern = lanternObject.AddComponent<engine::Light>();
+  lantern.type = engine::LightType::Point;
+  lantern.color = Color(1.0f, 0.78f, 0.5f);
+  lantern.intensity = 2.2f;
+  lantern.range = 5;
+
+  auto& cameraObject = w.CreateObject("Main Camera");
+  auto& cam = cameraObject.AddComponent<engine::Camera>();
+  cam.fieldOfView = 60;
+  cam.nearClipPlane = 0.1f;
+  cam.farClipPlane = 60;
+  cam.backgroundColor = Color(0.005f, 0.005f, 0.01f);
+
+  MazeTemplates templates = MakeMazeTemplates(generated);
+  Maze& maze = engine::Instantiate(templates.maze);
+  auto& backdrop = w.CreateObject("Backdrop").AddComponent<MenuBackdrop>();
+  backdrop.maze = maze;
+  backdrop.cameraTransform = cameraObject.transform();
+  backdrop.lantern = lanternObject.transform();
+  const float span = static_cast<float>(std::max(generated.maze.size.x, generated.maze.size.z));
+  backdrop.height = std::max(6.0f, span * 0.75f);
+  backdrop.radius = span * 0.35f;
+}
+
+engine::SceneObject& BuildLoadingScreen(engine::World& w, engine::Transform& canvas, UIBar*& bar) {
+  engine::RectTransform& root = uikit::Stretch(w, "Loading Screen", canvas);
+  Picture(root, Color(0.01f, 0.008f, 0.01f, 1), nullptr, true);
+  Label(Rect(w, "Title", root.transform(), {0.5f, 0.5f}, {0, 80}, {1200, 140}), "Loading\u2026", 96, uikit::kInk, true);
+  Label(Rect(w, "Hint", root.transform(), {0.5f, 0.5f}, {0, -40}, {1400, 80}),
+        "Keep to the shadows. It hears more than it sees.", 38, uikit::kDimInk);
+  engine::RectTransform& frame = Rect(w, "Bar", root.transform(), {0.5f, 0.5f}, {0, -200}, {1000, 36});
+  Picture(frame, uikit::kEdge);
+  engine::RectTransform& track = uikit::Stretch(w, "Track", frame.transform());
+  track.SetSizeDelta({-8, -8});
+  Picture(track, uikit::kFace);
+  engine::RectTransform& fill = uikit::Stretch(w, "Fill", track.transform());
+  engine::Image& fillImage = Picture(fill, uikit::kBlood);
+  fillImage.type = engine::Image::Type::Filled;
+  fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
+  fillImage.SetFillAmount(0);
+  bar = &frame.sceneObject().AddComponent<UIBar>();
+  bar->image = fillImage;
+  root.sceneObject().SetActive(false);
+  return root.sceneObject();
+}
+
+void BuildMenu(engine::World& w, const LevelData& generated) {
+  BuildBackdrop(w, generated);
+  BuildSoundManager(w);
+  BuildAmbience(w, generated.ambience);
+
+  auto& canvasObject = w.CreateObject("Canvas");
+  canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
+  engine::Transform& canvas = canvasObject.transform();
+  // The dark sits heavier at the edges and under the title.
+  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -250}, {4000, 500}), Color(0, 0, 0, 0.55f));
+  BuildBannerStrip(w, canvas);
+
+  MainMenu& menu = canvasObject.AddComponent<MainMenu>();
+  auto& controls = canvasObject.AddComponent<MenuControls>();
+  controls.menu = menu;
+
+  // The title, its glitching shadow in blood.
+  engine::RectTransform& title = Rect(w, "Title", canvas, {0.5f, 1}, {0, -170}, {1700, 200});
+  Label(title, "MAZE ESCAPE", 170, uikit::kInk, true);
+  auto& outline = title.sceneObject().AddComponent<engine::Outline>();
+  outline.effectColor = uikit::kBlood;
+  outline.effectDistance = {5, -5};
+  title.sceneObject().AddComponent<TitleFX>().outline = outline;
+  Label(Rect(w, "Tagline", canvas, {0.5f, 1}, {0, -300}, {1400, 60}), "Something walks the halls tonight.", 40,
+        uikit::kDimInk);
+
+  uikit::ButtonLook look;
+  look.fontSize = 50;
+  const float x = kColumnX;
+  auto row = [&](const char* name, const char* label, float y) -> UIButton& {
+    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 104}, label, look, false);
+  };
+  UIButton& play = row("Play Button", "Play", 150);
+  // The level row: two halves, the chosen one lit.
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
+  uikit::ButtonLook half = look;
+  half.fontSize = 36;
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 104},
+                                  "Grown maze", half, false);
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 104},
+                                  "The house", half, false);
+  // Stands for the row when the keys choose it.
+  UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
+  levelHolder.hidden = false;
+  uikit::ButtonLook seedLook = look;
+  seedLook.fontSize = 38;
+  UIButton& seedField = row("Seed Field", "", -100);
+  {
+    auto& face = seedField.buttonRect->transform();
+    controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
+  }
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -225);
+  UIButton& quit = row("Quit Button", "Quit", -350);
+  controls.rows = {play, levelHolder, seedField, board, quit};
+  controls.grownButton = grown;
+  controls.houseButton = house;
+  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
+  Label(marker, "\u25C0", 44, uikit::kBlood);
+  controls.marker = marker;
+
+  engine::Ref<MenuControls> c(controls);
+  play.onPointerUp.AddListener([c] { c->Play(); });
+  grown.onPointerUp.AddListener([c] { c->ChooseLevel(kGeneratedLevelIndex); });
+  house.onPointerUp.AddListener([c] { c->ChooseLevel(kLaidOutLevelIndex); });
+  seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
+  board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });
+  quit.onPointerUp.AddListener([&menu] { menu.QuitGame(); });
+  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &quit};
+  for (int i = 0; i < 5; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
+
+  // The seed's pad, for a finger.
+  engine::RectTransform& pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -170}, {560, 680});
+  Picture(pad, uikit::kEdge, nullptr, true);
+  Picture(uikit::Stretch(w, "Fill", pad.transform()), uikit::kPanel).rectTransform()->SetSizeDelta({-8, -8});
+  controls.padText =
+      Label(Rect(w, "Display", pad.transform(), {0.5f, 1}, {0, -60}, {500, 90}), "random", 56, uikit::kInk, true);
+  uikit::ButtonLook key = look;
+  key.fontSize = 46;
+  const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B1", "0", "\u232B"};
+  for (int i = 0; i < 12; ++i) {
+    const float kx = -170.0f + 170.0f * static_cast<float>(i % 3);
+    const float ky = 150.0f - 100.0f * static_cast<float>(i / 3);
+    UIButton& k = uikit::Button(w, std::string("Key ") + keys[i], pad.transform(), {0.5f, 0.5f}, {kx, ky}, {150, 90},
+                                keys[i], key, false);
+    const char typed = i == 9 ? '-' : i == 11 ? '\b' : keys[i][0];
+    k.onPointerUp.AddListener([c, typed] { c->Type(typed); });
+  }
+  uikit::ButtonLook wide = look;
+  wide.fontSize = 40;
+  UIButton& clear =
+      uikit::Button(w, "Clear Key", pad.transform(), {0.5f, 0}, {-128, 70}, {236, 90}, "Random", wide, false);
+  clear.onPointerUp.AddListener([c] { c->ClearSeed(); });
+  UIButton& done = uikit::Button(w, "Done Key", pad.transform(), {0.5f, 0}, {128, 70}, {236, 90}, "Done", wide, false);
+  done.onPointerUp.AddListener([c] { c->OpenPad(false); });
+  pad.sceneObject().SetActive(false);
+  controls.pad = pad.sceneObject();
+
+  // The review and the version.
+  uikit::ButtonLook small = look;
+  small.fontSize = 34;
+  UIButton& rate = uikit::Button(w, "Rate Button", canvas, {1, 0}, {-170, 80}, {260, 84}, "Rate", small, false);
+  auto& promptsObject = w.CreateObject("Prompts");
+  InAppReview& review = promptsObject.AddComponent<InAppReview>();
+  promptsObject.AddComponent<InAppUpdate>();
+  engine::Ref<InAppReview> reviewRef(review);
+  rate.onPointerUp.AddListener([reviewRef] { reviewRef->DrawReviewDialogue(); });
+  controls.review = review;
+  Label(Rect(w, "Version", canvas, {0, 0}, {140, 40}, {240, 40}), std::string("v") + kAppVersion, 26, uikit::kDimInk);
+  Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
+        "\u2191 \u2193 choose   \u2190 \u2192 level   0-9 seed   Enter presses", 30, uikit::kDimInk);
+
+  UIBar* bar = nullptr;
+  menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);
+  controls.loadingBar = *bar;
+
+  LeaderboardPanel& panel = BuildLeaderboardPanel(w, canvas);
+  controls.leaderboardPanel = panel.sceneObject();
+
+  AdCard* card = nullptr;
+  AdNetworkManager& ads = BuildAdvertising(w, canvas, &card);
+  ads.OnRewardedComplete.AddListener([c] { c->Play(); });
+  controls.card = *card;
+  PromptPanels prompts = BuildPromptPanels(w, canvas);
+  controls.rating = *prompts.rating;
+  controls.update = *prompts.update;
+}
+
+}  // namespace
+
+void RegisterMenuScene(const LevelData& generated) {
+  engine::SceneManager::Register(kMainMenuIndex, "Main Menu",
+                                 [generated](engine::World& w) { BuildMenu(w, generated); });
+}

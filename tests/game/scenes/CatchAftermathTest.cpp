@@ -1,0 +1,83 @@
+// After a catch: the scare, the respawn with the player free to walk and the
+// enemy back, and the level starting over once the lives are spent.
+#include <gtest/gtest.h>
+
+#include "support/LaidOutLevel.hpp"
+
+#include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "game/scenes/LevelScenes.hpp"
+#include "game/enemy/RipperAI.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/player/PlayerMovement.hpp"
+
+namespace {
+
+class CatchAftermathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadLaidOutLevel(world, kThreeRoomsOneLife, 5);
+    Steps(3);
+    ASSERT_NE(RipperAI::instance, nullptr);
+    ASSERT_TRUE(RipperAI::instance->sceneObject().ActiveSelf());
+  }
+  void TearDown() override { engine::SceneManager::ClearRegistry(); }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step();
+  }
+  void Catch() {
+    RipperAI::instance->CatchPlayer();
+    ASSERT_TRUE(PlayerMovement::instance->IsCatched);
+  }
+
+  engine::World world{engine::WorldOptions{1.0 / 60}};
+};
+
+}  // namespace
+
+TEST_F(CatchAftermathTest, ACatchWithALifeLeftScaresThenRespawnsAFreePlayerAndTheEnemy) {
+  GameManager& gm = *GameManager::instance;
+  PlayerMovement& player = *PlayerMovement::instance;
+  RipperAI& ai = *RipperAI::instance;
+  Catch();
+  EXPECT_EQ(gm.PlayerLifes(), 0);
+  Steps(110);  // not quite 2 s
+  EXPECT_TRUE(gm.jumpScare->ActiveSelf());
+  EXPECT_TRUE(player.IsCatched);
+  EXPECT_FALSE(ai.sceneObject().ActiveSelf());
+  Steps(30);
+  EXPECT_FALSE(gm.jumpScare->ActiveSelf());
+  EXPECT_FALSE(player.IsCatched);
+  EXPECT_TRUE(player.canControl);
+  EXPECT_TRUE(ai.sceneObject().ActiveSelf());
+  EXPECT_FALSE(gm.jumpScareFinal->ActiveSelf());
+  // It walks again on the keys.
+  const engine::Vec3 before = player.Position();
+  auto& input = world.GetSystem<engine::InputSystem>();
+  input.QueueKey(engine::Key::Up, true);
+  Steps(20);
+  input.QueueKey(engine::Key::Up, false);
+  EXPECT_GT(engine::math::Distance(player.Position(), before), 0.1f);
+}
+
+TEST_F(CatchAftermathTest, TheLastCatchHoldsTheFinalScreenThenStartsTheLevelOver) {
+  GameManager* first = GameManager::instance;
+  Catch();
+  Steps(140);  // respawned
+  ASSERT_FALSE(PlayerMovement::instance->IsCatched);
+  Catch();
+  EXPECT_TRUE(first->jumpScareFinal->ActiveSelf());
+  Steps(290);  // not quite 5 s
+  EXPECT_EQ(GameManager::instance, first);
+  EXPECT_TRUE(PlayerMovement::instance->IsCatched) << "no respawn after the last life";
+  Steps(20);
+  ASSERT_NE(GameManager::instance, nullptr);
+  GameManager& again = *GameManager::instance;
+  EXPECT_EQ(again.PlayerLifes(), 1) << "a fresh level";
+  EXPECT_FALSE(again.jumpScareFinal->ActiveSelf());
+  EXPECT_FALSE(PlayerMovement::instance->IsCatched);
+  EXPECT_TRUE(PlayerMovement::instance->canControl);
+}

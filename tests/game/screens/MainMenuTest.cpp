@@ -1,0 +1,244 @@
+// The main menu with the real scenes: loading a level in the background,
+// the rewarded advertisement on every third reload, the restart's
+// interstitial, leaving a level for the menu, and one leaderboard service
+// for the whole run.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scenes/SceneManager.hpp"
+#include "game/scenes/LevelScenes.hpp"
+#include "game/screens/MenuScene.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/MainMenu.hpp"
+#include "game/services/AdCard.hpp"
+#include "game/services/AdNetworkManager.hpp"
+#include "game/services/LeaderboardService.hpp"
+#include "game/ui/UIButton.hpp"
+#include "support/LaidOutLevel.hpp"
+
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::Clear();
+    AdNetworkManager::deploymentGameId = "test-game";
+    Ads(AdvertisingService::Mode::On);
+    AdCheatDetection::reloadCount = 0;
+    static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [3, 3]}}})";
+    LevelData generated = ParseLevel(kGenerated, "generated.json");
+    RegisterLevelScenes(generated, ParseLevel(kThreeRoomsOneLife, "laid-out.json"));
+    RegisterMenuScene(generated);
+    scenes().LoadSceneNow(kMainMenuIndex);
+    // The menu keeps the level chosen last.
+    Press("Grown Button");
+  }
+  void TearDown() override {
+    engine::SceneManager::ClearRegistry();
+    AdvertisingService::Configure({});
+    AdNetworkManager::deploymentGameId.clear();
+    AdCheatDetection::reloadCount = 0;
+    GameManager::mazeSeedOverride.reset();
+    engine::Time::SetTimeScale(1);
+  }
+  void Ads(AdvertisingService::Mode mode) {
+    AdvertisingService::Config c;
+    c.mode = mode;
+    AdvertisingService::Configure(c);
+  }
+  engine::SceneManager& scenes() { return world.GetSystem<engine::SceneManager>(); }
+  MainMenu& Menu() { return *world.FindObjectOfType<MainMenu>(); }
+  AdCard& Card() { return *world.FindObjectOfType<AdCard>(); }
+  void Seconds(double s) { world.RunFrames(static_cast<int64_t>(s * 60) + 1); }
+  // Waits through the rewarded card and presses Continue.
+  void WatchCard() {
+    Seconds(Card().SecondsLeft() + 0.1);
+    Card().Close();
+    world.Step();
+  }
+  static int Lines(const std::string& fragment) {
+    int n = 0;
+    for (const auto& e : engine::Log::Entries()) n += e.text.find(fragment) != std::string::npos;
+    return n;
+  }
+  UIButton& Button(const char* name) {
+    engine::SceneObject* o = world.FindByName(name, true);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->GetComponent<UIButton>();
+  }
+  void Press(const char* name) {
+    UIButton& b = Button(name);
+    b.OnPointerDown({});
+    b.OnPointerUp({});
+  }
+
+  engine::World world{engine::WorldOptions{1.0 / 60}};
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, TheRewardedAdvertisementPacesEveryThirdReload) {
+  struct Case {
+    int reloads;
+    AdvertisingService::Mode ads;
+    bool shown;
+    int after;  // the count once Play was pressed
+  } cases[] = {
+      {0, AdvertisingService::Mode::On, false, 0},
+      {2, AdvertisingService::Mode::On, false, 2},
+      {3, AdvertisingService::Mode::Off, false, 3},  // nothing ready: the level loads at once
+      {6, AdvertisingService::Mode::On, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reloads);
+    Ads(c.ads);
+    scenes().LoadSceneNow(kMainMenuIndex);
+    Press("Grown Button");
+    Seconds(2);
+    AdCheatDetection::reloadCount = c.reloads;
+    engine::Log::Clear();
+    Press("Play Button");
+    EXPECT_EQ(AdCheatDetection::reloadCount, c.after);
+    EXPECT_TRUE(Menu().loadingScreen->ActiveSelf());
+    EXPECT_EQ(Card().IsShowing(), c.shown);
+    EXPECT_EQ(Menu().Loading() == nullptr, c.shown);
+    if (c.shown) {
+      world.Step();
+      EXPECT_EQ(Lines("OnShowStart Rewarded_Android"), 1);
+      Seconds(3);
+      EXPECT_EQ(scenes().ActiveSceneIndex(), kMainMenuIndex);  // watched to the end first
+      WatchCard();
+      EXPECT_EQ(Lines("OnShowComplete COMPLETED Rewarded_Android"), 1);
+    }
+    world.RunFrames(engine::SceneManager::kBackgroundFrames + 1);
+    EXPECT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
+  }
+}
+
+TEST_F(MainMenuTest, ThreeRestartsThenPlayShowTheRewardedAdvertisementOnce) {
+  Press("House Button");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
+  for (int i = 0; i < 3; ++i) {
+    Seconds(2);  // the interstitial is ready
+    ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
+    GameManager::instance->PauseGame();
+    Press("Restart Button");
+    world.Step();
+    // The level stays until the interstitial is closed.
+    ASSERT_TRUE(Card().IsShowing()) << i;
+    EXPECT_TRUE(GameManager::instance != nullptr);
+    WatchCard();
+    world.Step();
+    EXPECT_FALSE(Card().IsShowing());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);  // a fresh level
+  }
+  EXPECT_EQ(AdCheatDetection::reloadCount, 3);
+  EXPECT_EQ(Lines("OnShowComplete COMPLETED Interstitial_Android"), 3);
+  EXPECT_EQ(scenes().LoadCount(), 5);  // menu, level, three reloads
+
+  GameManager::instance->MainMenu();
+  world.Step();
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kMainMenuIndex);
+  Seconds(2);
+  Press("Play Button");
+  world.Step();
+  WatchCard();
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 1);
+  EXPECT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
+  EXPECT_EQ(Lines("OnShowStart Rewarded_Android"), 1);
+  EXPECT_EQ(Lines("OnShowComplete COMPLETED Rewarded_Android"), 1);
+  EXPECT_EQ(AdCheatDetection::reloadCount, 0);
+}
+
+TEST_F(MainMenuTest, WithAdsOffARestartReloadsAtOnce) {
+  Ads(AdvertisingService::Mode::Off);
+  Press("House Button");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  Seconds(3);
+  const int loads = scenes().LoadCount();
+  GameManager::instance->IncrementReloads();
+  GameManager::instance->RestartGame();
+  world.Step();
+  EXPECT_EQ(scenes().LoadCount(), loads + 1);
+  EXPECT_FALSE(Card().IsShowing());
+}
+
+TEST_F(MainMenuTest, LeavingALevelHidesTheBannerAndLoadsTheMenu) {
+  Seconds(2);
+  AdvertisingService& service = world.GetSystem<AdvertisingService>();
+  ASSERT_TRUE(service.IsBannerShown());  // the menu shows it once the service is up
+  Press("Play Button");
+  EXPECT_FALSE(service.IsBannerShown());
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
+  AdNetworkManager::instance->ShowBannerAd();
+  ASSERT_TRUE(service.IsBannerShown());
+  GameManager::instance->MainMenu();
+  EXPECT_FALSE(service.IsBannerShown());
+  world.Step();
+  EXPECT_EQ(scenes().ActiveSceneIndex(), kMainMenuIndex);
+  // Back on the menu, the banner is shown again.
+  world.Step();
+  EXPECT_TRUE(service.IsBannerShown());
+}
+
+TEST_F(MainMenuTest, OneLeaderboardServiceSurvivesEveryMenuLoad) {
+  world.Step();
+  LeaderboardService* first = LeaderboardService::instance;
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    scenes().LoadSceneNow(kMainMenuIndex);
+    world.RunFrames(2);
+  }
+  EXPECT_EQ(LeaderboardService::instance, first);
+  EXPECT_EQ(world.FindObjectsOfType<LeaderboardService>(true).size(), 1u);
+}
+
+TEST_F(MainMenuTest, TheSeedFieldChoosesTheMazeOrLeavesItToChance) {
+  world.Step();
+  Press("Seed Field");
+  EXPECT_TRUE(world.FindByName("Seed Pad", true)->ActiveSelf());
+  for (const char* k : {"Key 4", "Key 2", "Key \u00B1"}) Press(k);
+  Press("Done Key");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_EQ(GameManager::instance->randomSeed, -42);
+
+  GameManager::instance->MainMenu();
+  world.Step();
+  Press("Seed Field");
+  Press("Clear Key");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  EXPECT_FALSE(GameManager::mazeSeedOverride.has_value());
+}
+
+TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  world.Step();
+  tap(engine::Key::Right);  // the house
+  tap(engine::Key::Left);   // back to the grown maze
+  for (engine::Key k : {engine::Key::Num7, engine::Key::Num0, engine::Key::Num1, engine::Key::Backspace,
+                        engine::Key::Num9}) {
+    tap(k);
+  }
+  tap(engine::Key::Down);
+  tap(engine::Key::Up);  // back on Play
+  tap(engine::Key::Enter);
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
+  EXPECT_EQ(GameManager::instance->randomSeed, 709);
+}
