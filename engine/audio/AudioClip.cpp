@@ -3,6 +3,8 @@
 #include "engine/core/Error.hpp"
 #include "engine/core/Log.hpp"
 
+#include <system_error>
+
 namespace engine {
 
 ClipRef AudioClip::Make(std::string name, float length) {
@@ -56,5 +58,22 @@ const std::vector<float>& AudioClip::Samples() const {
 }
 
 bool AudioClip::SamplesMade() const { return made_.load(std::memory_order_acquire); }
+
+bool AudioClip::SamplesReady() const {
+  if (SamplesMade()) return true;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  Samples();
+  return true;
+#else
+  std::call_once(started_, [this] {
+    try {
+      making_ = std::async(std::launch::async, [this] { Samples(); });
+    } catch (const std::system_error&) {
+      Samples();  // no thread to be had: here and now
+    }
+  });
+  return SamplesMade();
+#endif
+}
 
 }  // namespace engine

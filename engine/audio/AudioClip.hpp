@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,11 @@ struct AudioClip {
   const std::vector<float>& Samples() const;
   // True once the samples exist (always, for a clip not synthesized).
   bool SamplesMade() const;
+  // True when the samples exist; otherwise starts making them on a thread
+  // of their own (once) and answers false, so that a long clip never holds
+  // up the frame that first plays it. Where threads cannot be started they
+  // are made at once.
+  bool SamplesReady() const;
 
   // A silent clip of `length` seconds (negative lengths count as 0).
   static std::shared_ptr<const AudioClip> Make(std::string name, float length);
@@ -54,6 +60,9 @@ struct AudioClip {
   mutable std::function<std::vector<float>()> make_;
   mutable std::once_flag once_;
   mutable std::atomic<bool> made_{true};
+  mutable std::once_flag started_;
+  // Last, so that it goes first: a clip waits for its making to end.
+  mutable std::future<void> making_;
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;

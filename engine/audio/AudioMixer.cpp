@@ -74,9 +74,10 @@ void SnapshotSources(const AudioSystem& system, std::vector<VoiceState>& out) {
   const float master = std::clamp(system.volume, 0.0f, 1.0f);
   for (const AudioSource* s : system.Sources()) {
     if (!s->isPlaying() || !s->clip || !s->clip->HasSamples()) continue;
-    // A synthesized clip is made here, on the game's thread, the first time
-    // it sounds: never on the audio thread, which must not stall.
-    s->clip->Samples();
+    // A synthesized clip starts being made the first time it sounds, never
+    // on the audio thread, which must not stall; it joins the mix once made,
+    // at the place its source has reached by then.
+    if (!s->clip->SamplesReady()) continue;
     VoiceState v;
     v.id = reinterpret_cast<std::uintptr_t>(s);
     v.clip = s->clip;

@@ -78,6 +78,26 @@ void AddDistantCreak(std::vector<float>& s, double start, double seconds, double
   }
 }
 
+// sin(2 pi hz t + phase) at t = 0, 1/kRate, 2/kRate...: a unit vector turned
+// by a fixed step, two multiply-adds a sample instead of a sine. Over the
+// bed's half million steps it drifts by less than a billionth.
+class Phasor {
+ public:
+  Phasor(double hz, double phase)
+      : c_(std::cos(phase)), s_(std::sin(phase)), stepC_(std::cos(2.0 * kPi * hz / kRate)),
+        stepS_(std::sin(2.0 * kPi * hz / kRate)) {}
+  double Next() {
+    const double v = s_;
+    const double c = c_ * stepC_ - s_ * stepS_;
+    s_ = s_ * stepC_ + c_ * stepS_;
+    c_ = c;
+    return v;
+  }
+
+ private:
+  double c_, s_, stepC_, stepS_;
+};
+
 // The bed, `kBedSeconds` long. Every periodic part makes whole periods in
 // the loop, and the noise is filtered round the loop, so it has no seam.
 constexpr double kBedSeconds = 24.0;
@@ -98,14 +118,15 @@ std::vector<float> Bed() {
       if (pass == 1) noise[i] = b;
     }
   }
-  const double pi2 = 2.0 * kPi;
+  // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in
+  // 24 s; two swells and three gusts a loop. Each sine is a phasor turned by
+  // its step every sample: half a million samples of six sines would
+  // otherwise be most of the game's start-up.
+  Phasor d1(41.25, 0), d2(55.0, 0), d3(55.25, 0), d4(82.5, 0), swellWave(1.0 / 12.0, 0), gustWave(1.0 / 8.0, 1.0);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / kRate;
-    // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in 24 s.
-    double drone = 0.45 * std::sin(pi2 * 41.25 * t) + 0.35 * std::sin(pi2 * 55.0 * t) +
-                   0.25 * std::sin(pi2 * 55.25 * t) + 0.12 * std::sin(pi2 * 82.5 * t);
-    double swell = 0.7 + 0.3 * std::sin(pi2 * t / 12.0);       // two swells a loop
-    double gust = 0.6 + 0.4 * std::sin(pi2 * t / 8.0 + 1.0);   // three gusts a loop
+    double drone = 0.45 * d1.Next() + 0.35 * d2.Next() + 0.25 * d3.Next() + 0.12 * d4.Next();
+    double swell = 0.7 + 0.3 * swellWave.Next();
+    double gust = 0.6 + 0.4 * gustWave.Next();
     s[i] = static_cast<float>(drone * swell * 0.35 + noise[i] * gust * 2.2);
   }
   AddDistantCreak(s, 3.1, 1.4, 150.0, 0.12, 61);

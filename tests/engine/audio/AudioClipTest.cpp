@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/audio/AudioClip.hpp"
@@ -70,22 +72,35 @@ TEST(AudioClipTest, ARateOfZeroIsRefused) {
   EXPECT_THROW(AudioClip::Synthesized("none", 10, 0, [] { return std::vector<float>(10); }), InvalidOperation);
 }
 
-// The device's snapshot is where a clip is first heard: it makes the samples
-// of the clips that play, on the game's thread, and leaves the others.
-TEST(AudioClipTest, TheMixersSnapshotMakesThePlayingClipsOnly) {
+// The device's snapshot is where a clip is first heard: it starts making
+// the samples of the clips that play, off the game's thread, leaves their
+// sources out of the mix until they are made, and never makes the others.
+TEST(AudioClipTest, TheSnapshotStartsThePlayingClipsAndMixesThemOnceMade) {
   World world{WorldOptions{0.1}};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   std::atomic<int> calls = 0;
   auto& playing = world.CreateObject("Playing").AddComponent<AudioSource>();
-  playing.clip = Counted(calls, 100, 100);
+  playing.clip = AudioClip::Synthesized("slow", 100, 100, [&calls, released] {
+    ++calls;
+    released.wait();
+    return std::vector<float>(100, 0.5f);
+  });
   auto& quiet = world.CreateObject("Quiet").AddComponent<AudioSource>();
-  quiet.clip = Counted(calls, 100, 100);
+  std::atomic<int> quietCalls = 0;
+  quiet.clip = Counted(quietCalls, 100, 100);
   world.Step();
   playing.Play();
   world.Step();
   std::vector<VoiceState> voices;
   SnapshotSources(world.GetSystem<AudioSystem>(), voices);
+  EXPECT_TRUE(voices.empty());
+  release.set_value();
+  for (int i = 0; i < 500 && !playing.clip->SamplesMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  SnapshotSources(world.GetSystem<AudioSystem>(), voices);
   ASSERT_EQ(voices.size(), 1u);
-  EXPECT_TRUE(playing.clip->SamplesMade());
-  EXPECT_FALSE(quiet.clip->SamplesMade());
+  EXPECT_NEAR(voices[0].time, 0.1, 1e-6);  // where the source is now, not where it started
   EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(quiet.clip->SamplesMade());
+  EXPECT_EQ(quietCalls, 0);
 }

@@ -4,6 +4,9 @@
 // leaderboard panel.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/LaidOutLevel.hpp"
 
 #include "engine/audio/AudioMixer.hpp"
@@ -104,6 +107,8 @@ TEST_F(LevelSoundTest, TheAmbienceIsMadeOnlyWhenADeviceIsToPlayIt) {
   EXPECT_FALSE(Bed().clip->SamplesMade());
   std::vector<engine::VoiceState> voices;
   engine::SnapshotSources(world.GetSystem<engine::AudioSystem>(), voices);
+  // Made beside the game, in well under a second.
+  for (int i = 0; i < 500 && !Bed().clip->SamplesMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(Bed().clip->SamplesMade());
 }
 
