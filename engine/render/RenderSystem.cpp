@@ -185,12 +185,12 @@ struct RenderBackend {
   bool sceneInFrame = false;
   const Camera* sceneCamera = nullptr;
   // The post-processed picture kept while the scene is held.
-  RenderTexture held{1, 1};
+  RenderTexture held{1, 1, false};
   bool heldValid = false;
   int heldVariant = 0;
   Vec4 heldPost{0};
   // A copy of the finished frame for ReadPixels after Present.
-  RenderTexture kept{1, 1};
+  RenderTexture kept{1, 1, false};
   bool ok = false;
 
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
