@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -160,6 +161,8 @@ struct Session::State {
   int64_t shotFrame = -1;
   int64_t frame = 0;
   int exitCode = 0;
+  // When each of the last frames was shown in a window (bench/window_fps).
+  std::deque<std::chrono::steady_clock::time_point> shown;
 };
 
 std::optional<int> Session::State::Start() {
@@ -390,6 +393,10 @@ bool Session::State::Frame() {
     shot = true;
   }
   platform->Present();
+  if (!platform->IsHeadless()) {
+    shown.push_back(std::chrono::steady_clock::now());
+    if (shown.size() > 3601) shown.pop_front();
+  }
   if (i == 1) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
     engine::Log::Debug(std::string(platform->IsHeadless() ? "first frame done " : "first frame shown ") +
@@ -399,6 +406,11 @@ bool Session::State::Frame() {
 }
 
 int Session::State::Finish() {
+  if (shown.size() > 1) {
+    const double seconds = std::chrono::duration<double>(shown.back() - shown.front()).count();
+    engine::Log::Debug("frame rate: " + std::to_string(static_cast<double>(shown.size() - 1) / seconds) +
+                       " fps over the last " + std::to_string(shown.size() - 1) + " frames");
+  }
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info(bot->Summary(*world));
   if (options.stateHash) std::cout << "state-hash: " << StateHashHex(*world) << std::endl;
