@@ -156,6 +156,10 @@ class RipperAI : public engine::Component {
   MazeRoom* GetOtherRoom() const;
   MazeRoom* GetNonTrapRoom() const;
   MazeRoom* GetNonPlayerRoom() const;
+  // Where ResetAI puts the enemy: a cell of a room other than the
+  // player's, at least respawnDistance cells' walk away when that is set
+  // (RespawnPlacement.hpp).
+  MazeCell& RespawnCell() const;
   // A room through a door of current_room other than previous_room.
   MazeRoom* GetNextRoom(MazeRoom* previous_room, MazeRoom* current_room) const;
   // The room beyond the door of curRoom nearest to the enemy.
