@@ -53,6 +53,8 @@ constexpr float kCabinetWidth = 0.56f;
 constexpr float kCabinetHeight = 0.5f;
 // Where candies and clocks wait for the deal, out of sight under the maze.
 const Vec3 kParked{0, -20, 0};
+// The sphere by which the lock's rays find a candy.
+constexpr float kCandyRadius = 0.05f;
 
 std::shared_ptr<engine::Material> Paint(engine::Color c, const char* name, float glow = 0) {
   auto m = engine::Material::Create(c, name);
@@ -157,7 +159,7 @@ Candy& BuildCandy(World& w, engine::Transform& holder, int index) {
   auto& o = w.CreateObject(look.name, &holder);
   o.SetLayer(layers::Default);
   // The lock's rays find the candy by this collider.
-  o.AddComponent<engine::SphereCollider>().radius = 0.05f;
+  o.AddComponent<engine::SphereCollider>().radius = kCandyRadius;
   BuildCandyShape(w, o.transform(), look.shape, CandyMaterial(index), 0.1f, layers::Default);
   Candy& candy = o.AddComponent<Candy>();
   candy.icon = CandyIcon(index);
@@ -261,6 +263,12 @@ namespace {
 constexpr float kPlaceHeight = 0.5f;
 constexpr float kPlaceOut = 0.06f;
 constexpr float kPlaceSpacing = 0.14f;
+// A pair's sideways rays reach through the candy on the neighbouring place
+// and stop well short of the one after it: beside an empty place a longer
+// ray would take a candy two places off, stacking two on one place or
+// swinging one off the board.
+constexpr float kSlotReach = kPlaceSpacing * 0.5f + kCandyRadius;
+static_assert(kSlotReach < kPlaceSpacing * 1.5f - kCandyRadius, "a pair's ray would reach two places off");
 
 // Keeps the puzzle panel's buttons under the pairs they flip, as the
 // lock's close-up shows them.
@@ -394,6 +402,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
     slot.candyLock = lock;
     slot.pivot = pivot.transform();
     slot.flipDuration = values.flipDuration;
+    slot.checkDistance = kSlotReach;
     lock.slots.push_back(slot);
 
     auto& b = w.CreateObject("Flip " + std::to_string(i), &panel.transform());
