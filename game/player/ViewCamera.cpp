@@ -6,7 +6,7 @@
 
 namespace {
 
-void SetViewing(bool viewing) {
+void StartViewing(bool viewing) {
   if (PlayerMovement::instance == nullptr) throw engine::MissingReference("PlayerMovement.instance is not set");
   PlayerMovement::instance->IsBlind = viewing;
   // A close-up is seen clear: no lens distortion, no colour split.
@@ -16,6 +16,9 @@ void SetViewing(bool viewing) {
 
 }  // namespace
 
-void ViewCamera::OnEnable() { SetViewing(true); }
+void ViewCamera::OnEnable() { StartViewing(true); }
 
-void ViewCamera::OnDisable() { SetViewing(false); }
+void ViewCamera::OnDisable() {
+  if (PlayerMovement::instance) PlayerMovement::instance->IsBlind = false;
+  if (PostProcessing::instance) PostProcessing::instance->SetViewMode(false);
+}
