@@ -16,7 +16,8 @@
 namespace {
 
 const char* kGenerated = R"({
-  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0, "doorProbability": 0.3}},
+  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0, "doorProbability": 0.3},
+                 "ItemManager": {"maxCabineCount": 5}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}, {"floor": "#505050", "wall": "#606060"}],
   "wallVariants": ["plain", "beam", "broken"]
 })";
