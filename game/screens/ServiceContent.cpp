@@ -78,6 +78,10 @@ AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, 
   look.fontSize = 50;
   UIButton& close =
       uikit::Button(w, "Close Button", panel.transform(), {0.5f, 0}, {0, 150}, {440, 116}, "Close", look, true);
+  // The card opens over the pause screen too (Restart is there), where
+  // game time all but stops: the button grows in real time, as the
+  // countdown runs.
+  close.realTime = true;
   close.onPointerUp.AddListener([&card] { card.Close(); });
   card.closeButton = close;
   card.closeLabel = TextOf(close);

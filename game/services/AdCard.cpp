@@ -25,8 +25,10 @@ void AdCard::ShowCard(const AdCardRequest& request) {
     hint->text = hints[turn++ % hints.size()];
   }
   if (testBadge) testBadge->SetActive(request.test);
-  if (closeButton) closeButton->Draw(false, 0);
   panel->SetActive(true);
+  // Hidden once the card is up: on a card put away, the button could not
+  // run its hide and stood there, full size, through the next countdown.
+  if (closeButton) closeButton->Draw(false, 0);
   Count(0);
 }
 
