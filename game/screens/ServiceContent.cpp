@@ -142,7 +142,9 @@ PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas) {
   Label(Rect(w, "Title", ubox.transform(), {0.5f, 1}, {0, -80}, {1100, 90}), "A new version is out", 60, uikit::kInk,
         true);
   Picture(Rect(w, "Rule", ubox.transform(), {0.5f, 1}, {0, -140}, {700, 6}), uikit::kBlood);
-  update.body = Label(Rect(w, "Body", ubox.transform(), {0.5f, 0.5f}, {0, 10}, {1060, 300}), "", 38, uikit::kInk);
+  // From under the rule to just above the OK button.
+  update.body = Label(Rect(w, "Body", ubox.transform(), {0.5f, 0.5f}, {0, 0}, {1100, 320}), "", 38, uikit::kInk);
+  update.bodySize = 38;
   UIButton& ok = uikit::Button(w, "OK Button", ubox.transform(), {0.5f, 0}, {0, 90}, {320, 100}, "OK", look, false);
   ok.onPointerUp.AddListener([&update] { update.Dismiss(); });
   update.ok = ok;
