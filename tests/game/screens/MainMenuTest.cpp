@@ -242,3 +242,47 @@ TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
   ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
   EXPECT_EQ(GameManager::instance->randomSeed, 709);
 }
+
+// The restart's card stays up until its countdown has run, whatever is
+// pressed: Escape twice (the pause's own key), Enter, a tap on the card or
+// where its Close button will be; then Escape closes it and the level
+// starts again.
+TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  Press("House Button");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
+  Seconds(2);
+  ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
+  tap(engine::Key::Escape);
+  ASSERT_TRUE(GameManager::instance->IsPaused());
+  tap(engine::Key::Down);
+  tap(engine::Key::Enter);  // Restart
+  ASSERT_TRUE(Card().IsShowing());
+  const int loads = scenes().LoadCount();
+  Seconds(1.2);
+  ASSERT_EQ(Card().countdown->text, "Close in 4");
+  tap(engine::Key::Escape);
+  tap(engine::Key::Escape);
+  tap(engine::Key::Enter);
+  Press("Close Button");
+  Card().Clicked();
+  world.Step();
+  EXPECT_TRUE(Card().IsShowing());
+  EXPECT_EQ(Lines("OnShowComplete"), 0);
+  EXPECT_EQ(scenes().LoadCount(), loads);
+  EXPECT_TRUE(GameManager::instance->IsPaused());
+
+  Seconds(Card().SecondsLeft() + 0.1);
+  tap(engine::Key::Escape);
+  world.Step();
+  EXPECT_EQ(Lines("OnShowComplete COMPLETED Interstitial_Android"), 1);
+  EXPECT_EQ(scenes().LoadCount(), loads + 1);
+}
