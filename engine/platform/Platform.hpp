@@ -97,6 +97,8 @@ class Platform {
   void* context_ = nullptr;
   bool videoInitialised_ = false;
   bool fullscreen_ = false;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   bool vsyncOn_ = false;
   bool quit_ = false;
   int drawableWidth_ = 0;

@@ -57,6 +57,14 @@ void CandyLock::OnTriggerExit(engine::Collider& other) {
 
 void CandyLock::Update() {
   if (!player) return;
+  // A catch closes the lock's close-up and opens none.
+  if (player->IsCatched) {
+    if (Interacting) {
+      Interacting = false;
+      DrawLock(false);
+    }
+    return;
+  }
   if (player->interactButton->IsPressed && !Interacting) {
     Interacting = true;
     DrawLock(true);

@@ -84,15 +84,15 @@ void BannerStrip::LateUpdate() {
   switch (service.GetBannerPosition()) {
     case BannerPosition::TOP_CENTER:
       r.SetAnchors({0.5f, 1}, {0.5f, 1});
-      r.SetAnchoredPosition({0, -margin - h / 2});
+      r.SetAnchoredPosition({sideways, -margin - h / 2});
       break;
     case BannerPosition::CENTER:
       r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-      r.SetAnchoredPosition({0, 0});
+      r.SetAnchoredPosition({sideways, 0});
       break;
     case BannerPosition::BOTTOM_CENTER:
       r.SetAnchors({0.5f, 0}, {0.5f, 0});
-      r.SetAnchoredPosition({0, margin + h / 2});
+      r.SetAnchoredPosition({sideways, margin + h / 2});
       break;
   }
 }
