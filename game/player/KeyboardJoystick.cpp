@@ -6,6 +6,7 @@
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/Player.hpp"
 
@@ -28,10 +29,12 @@ engine::Vec2 KeyboardJoystick::ArrowDirection() {
   using engine::Input;
   using engine::Key;
   engine::Vec2 d{0, 0};
-  if (Input::GetKey(Key::Right)) d.x += 1;
-  if (Input::GetKey(Key::Left)) d.x -= 1;
-  if (Input::GetKey(Key::Up)) d.y += 1;
-  if (Input::GetKey(Key::Down)) d.y -= 1;
+  // W, A, S and D walk too, unless the run keeps S and D for testing.
+  const bool letters = !TestKeys::enabled;
+  if (Input::GetKey(Key::Right) || (letters && Input::GetKey(Key::D))) d.x += 1;
+  if (Input::GetKey(Key::Left) || (letters && Input::GetKey(Key::A))) d.x -= 1;
+  if (Input::GetKey(Key::Up) || (letters && Input::GetKey(Key::W))) d.y += 1;
+  if (Input::GetKey(Key::Down) || (letters && Input::GetKey(Key::S))) d.y -= 1;
   // Opposite arrows cancel; a diagonal is as long as a straight push.
   return glm::length(d) > 0 ? glm::normalize(d) : d;
 }
