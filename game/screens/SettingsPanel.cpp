@@ -95,7 +95,7 @@ void SettingsPanel::SetVolume(int row, float value) {
   Refresh();
 }
 
-void SettingsPanel::Step(int row, int direction) {
+void SettingsPanel::Step(int row, int direction, bool wrap) {
   switch (row) {
     case MasterVolume:
     case MusicVolume:
@@ -103,9 +103,8 @@ void SettingsPanel::Step(int row, int direction) {
       SetVolume(row, PlayerSettings::GetVolume(VolumeOf(row)) + kVolumeStep * static_cast<float>(direction));
       return;
     case Difficulty: {
-      // Steps stop at the ends, as a slider does; a tap (+1) goes round.
       int i = DifficultyIndex() + direction;
-      if (direction > 0 && i > 3) i = 0;
+      if (wrap) i = (i + 4) % 4;
       PlayerSettings::SetDifficulty(PlayerSettings::kDifficulties[std::clamp(i, 0, 3)]);
       break;
     }
@@ -146,7 +145,7 @@ void SettingsPanel::Update() {
     if (focus_ == CloseRow) {
       pressed_ = true;
     } else if (!IsVolume(focus_)) {
-      Step(focus_, +1);
+      Step(focus_, +1, true);
     }
   }
   if (menuinput::PressUp() && pressed_) Close();
@@ -219,7 +218,7 @@ SettingsPanel& BuildSettingsPanel(engine::World& w, engine::Transform& canvas) {
     settings.values[static_cast<std::size_t>(row)] =
         Label(uikit::Stretch(w, "Label", value.buttonRect->transform()), "", 38, uikit::kInk, true);
     value.onPointerDown.AddListener([self, row] { self->Choose(row); });
-    value.onPointerUp.AddListener([self, row] { self->Step(row, +1); });
+    value.onPointerUp.AddListener([self, row] { self->Step(row, +1, true); });
   }
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-600, 304}, {40, 70});
   Label(marker, "\u25B6", 38, uikit::kBlood);

@@ -70,8 +70,9 @@ class SettingsPanel : public engine::Component {
 
   void Choose(int row);
   int Focus() const { return focus_; }
-  // One step of a row's value: -1 to the left, +1 to the right.
-  void Step(int row, int direction);
+  // One step of a row's value: -1 to the left, +1 to the right. A list of
+  // choices stops at its ends, unless `wrap` (a tap, Enter) goes round.
+  void Step(int row, int direction, bool wrap = false);
   // Sets a volume row to `value` (a finger on its slider).
   void SetVolume(int row, float value);
   // Shows the stored values.
