@@ -1,4 +1,5 @@
 #include "game/interactables/CandyLock.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include "engine/core/Error.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -73,7 +74,7 @@ void CandyLock::Update() {
     Interacting = false;
     DrawLock(false);
   }
-  if (engine::Input::GetKeyDown(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
+  if (TestKeys::Pressed(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
 }
 
 PlayerMovement* CandyLock::PanelOwner() const {

@@ -1,3 +1,4 @@
+#include "game/ui/MenuInput.hpp"
 #include "game/services/AdCard.hpp"
 
 #include <cmath>
@@ -36,7 +37,7 @@ void AdCard::Update() {
     Count(engine::Time::UnscaledDeltaTime());
     return;
   }
-  if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Escape)) Close();
+  if (menuinput::PressDown() || menuinput::Back()) Close();
 }
 
 void AdCard::Count(float dt) {

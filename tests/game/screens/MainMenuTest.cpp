@@ -264,6 +264,7 @@ TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
   ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
   tap(engine::Key::Escape);
   ASSERT_TRUE(GameManager::instance->IsPaused());
+  tap(engine::Key::Down);  // Settings
   tap(engine::Key::Down);
   tap(engine::Key::Enter);  // Restart
   ASSERT_TRUE(Card().IsShowing());
