@@ -71,6 +71,9 @@ class RipperAI : public engine::Component {
   FloatRange lostPlayerTime{2, 4};
   FloatRange laughDelay{4, 8};
   float chaseMusicFadeDuration = 0.5f;
+  // After a respawn, the fewest cells the player must walk to reach the
+  // enemy; 0: any room but the player's.
+  int32_t respawnDistance = 0;
   engine::Ref<engine::AudioSource> laughSource;
   engine::Ref<engine::AudioSource> source;  // the chase music
   SFX chaseSFX;
@@ -154,6 +157,10 @@ class RipperAI : public engine::Component {
   MazeRoom* GetOtherRoom() const;
   MazeRoom* GetNonTrapRoom() const;
   MazeRoom* GetNonPlayerRoom() const;
+  // Where ResetAI puts the enemy: a cell of a room other than the
+  // player's, at least respawnDistance cells' walk away when that is set
+  // (RespawnPlacement.hpp).
+  MazeCell& RespawnCell() const;
   // A room through a door of current_room other than previous_room.
   MazeRoom* GetNextRoom(MazeRoom* previous_room, MazeRoom* current_room) const;
   // The room beyond the door of curRoom nearest to the enemy.

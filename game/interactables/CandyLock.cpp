@@ -1,4 +1,5 @@
 #include "game/interactables/CandyLock.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include "engine/core/Error.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -57,6 +58,14 @@ void CandyLock::OnTriggerExit(engine::Collider& other) {
 
 void CandyLock::Update() {
   if (!player) return;
+  // A catch closes the lock's close-up and opens none.
+  if (player->IsCatched) {
+    if (Interacting) {
+      Interacting = false;
+      DrawLock(false);
+    }
+    return;
+  }
   if (player->interactButton->IsPressed && !Interacting) {
     Interacting = true;
     DrawLock(true);
@@ -65,7 +74,7 @@ void CandyLock::Update() {
     Interacting = false;
     DrawLock(false);
   }
-  if (engine::Input::GetKeyDown(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
+  if (TestKeys::Pressed(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
 }
 
 PlayerMovement* CandyLock::PanelOwner() const {

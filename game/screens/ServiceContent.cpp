@@ -91,7 +91,7 @@ AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, 
   return manager;
 }
 
-void BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
+BannerStrip& BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
   engine::RectTransform& holder = uikit::Stretch(w, "Banner", canvas);
   BannerStrip& banner = holder.sceneObject().AddComponent<BannerStrip>();
   engine::RectTransform& strip = Rect(w, "Strip", holder.transform(), {0.5f, 0.5f}, {0, 0}, {700, 110});
@@ -104,6 +104,7 @@ void BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
   banner.strip = strip;
   banner.testBadge = TestBadge(w, strip.transform(), {0, 1}, {60, 0});
   strip.sceneObject().SetActive(false);
+  return banner;
 }
 
 PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas) {

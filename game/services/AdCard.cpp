@@ -1,3 +1,4 @@
+#include "game/ui/MenuInput.hpp"
 #include "game/services/AdCard.hpp"
 
 #include <cmath>
@@ -38,7 +39,7 @@ void AdCard::Update() {
     Count(engine::Time::UnscaledDeltaTime());
     return;
   }
-  if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Escape)) Close();
+  if (menuinput::PressDown() || menuinput::Back()) Close();
 }
 
 void AdCard::Count(float dt) {
@@ -86,15 +87,15 @@ void BannerStrip::LateUpdate() {
   switch (service.GetBannerPosition()) {
     case BannerPosition::TOP_CENTER:
       r.SetAnchors({0.5f, 1}, {0.5f, 1});
-      r.SetAnchoredPosition({0, -margin - h / 2});
+      r.SetAnchoredPosition({sideways, -margin - h / 2});
       break;
     case BannerPosition::CENTER:
       r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-      r.SetAnchoredPosition({0, 0});
+      r.SetAnchoredPosition({sideways, 0});
       break;
     case BannerPosition::BOTTOM_CENTER:
       r.SetAnchors({0.5f, 0}, {0.5f, 0});
-      r.SetAnchoredPosition({0, margin + h / 2});
+      r.SetAnchoredPosition({sideways, margin + h / 2});
       break;
   }
 }

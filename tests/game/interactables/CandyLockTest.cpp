@@ -7,6 +7,7 @@
 #include "game/interactables/ExitDoor.hpp"
 #include "game/interactables/InventoryItem.hpp"
 #include "tests/game/interactables/ItemsFixture.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST(CandyLockTest, AFlipSwapsAPairAndRefusesAnotherUntilItHasTurned) {
 }
 
 TEST(CandyLockTest, KeyFFlipsEveryPairAtOnceAndKeySSpinsTheCandies) {
+  const TestKeysOn testKeys;
   ItemsFixture f;
   LockScene s(f, {2, 1, 3, 4, 5});
   f.Key(engine::Key::F);
