@@ -84,15 +84,3 @@ void PlayerSettings::ApplyAudio(engine::World& world) {
   audio.SetGroupVolume(engine::AudioGroup::Effects, GetVolume(Volume::Effects));
 }
 
-std::string PlayerSettings::GetDifficulty() {
-  const std::string v = engine::Settings::GetString(kDifficultyKey);
-  for (const char* d : kDifficulties) {
-    if (v == d) return v;
-  }
-  return "normal";
-}
-
-void PlayerSettings::SetDifficulty(const std::string& name) {
-  engine::Settings::SetString(kDifficultyKey, name);
-  ++generation_;
-}
