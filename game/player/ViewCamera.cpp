@@ -18,4 +18,9 @@ void SetViewing(bool viewing) {
 
 void ViewCamera::OnEnable() { SetViewing(true); }
 
-void ViewCamera::OnDisable() { SetViewing(false); }
+void ViewCamera::OnDisable() {
+  // Torn down with its level after the player (the end of a run with a
+  // close-up on), there is no one left to give the view back to.
+  if (PlayerMovement::instance == nullptr && PostProcessing::instance == nullptr) return;
+  SetViewing(false);
+}
