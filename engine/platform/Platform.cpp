@@ -124,17 +124,29 @@ Platform::~Platform() {
 
 void Platform::UpdateDrawableSize() {
   if (!window_) return;
+  const int oldWidth = drawableWidth_, oldHeight = drawableHeight_;
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
   SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
   drawableWidth_ = std::max(1, drawableWidth_);
   drawableHeight_ = std::max(1, drawableHeight_);
   windowWidth_ = std::max(1, windowWidth_);
   windowHeight_ = std::max(1, windowHeight_);
+  if (context_ && (drawableWidth_ != oldWidth || drawableHeight_ != oldHeight)) {
+    Log::Debug("Platform: drawing at " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_));
+  }
 }
 
 void Platform::SetFullscreen(bool value) {
   if (!window_ || value == fullscreen_) return;
+  // The window's size before fullscreen is put back by hand on the way
+  // out: with no window manager to answer, the system keeps the window at
+  // one size while its own record says another.
+  if (value) {
+    windowedWidth_ = windowWidth_;
+    windowedHeight_ = windowHeight_;
+  }
   if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = value;
+  if (!fullscreen_ && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   UpdateDrawableSize();
 }
 
@@ -265,6 +277,11 @@ bool Platform::PumpEvents(World& world) {
         default: break;
       }
     }
+    // Read every frame, not only on a resize event: a change of mode
+    // (F11) may settle frames later, or with no event at all when no
+    // window manager answers, and a stale size draws the picture into a
+    // corner of the window.
+    UpdateDrawableSize();
   }
   input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
   render.SetScreenSize(drawableWidth_, drawableHeight_);

@@ -114,6 +114,8 @@ class Platform {
   bool padsInitialised_ = false;
   std::vector<Pad> pads_;
   bool fullscreen_ = false;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   bool vsyncOn_ = false;
   bool quit_ = false;
   int drawableWidth_ = 0;

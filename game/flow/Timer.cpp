@@ -73,5 +73,8 @@ void Timer::StopTimer() {
     return;
   }
   if (LeaderboardService::instance == nullptr) throw engine::MissingReference("Timer needs the leaderboard service.");
-  LeaderboardService::instance->ReportScore(static_cast<int64_t>(std::trunc(time)) * 1000);
+  // The whole seconds the text shows, from the same truncation of the
+  // double play time: the float `time` rounds 59.9999999 up to 60.
+  const int64_t wholeSeconds = static_cast<int64_t>(minutes) * 60 + seconds;
+  LeaderboardService::instance->ReportScore(wholeSeconds * 1000);
 }

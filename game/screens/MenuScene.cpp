@@ -10,6 +10,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -234,6 +236,21 @@ class MenuControls : public engine::Component {
   bool bannerAsked_ = false;
 };
 
+// Black at the top fading to clear at the foot, smoothly: a shade with a
+// hard lower edge drew a dark band across the maze behind the menu.
+std::shared_ptr<engine::Sprite> FadeDownSprite() {
+  constexpr int kRows = 64;
+  std::vector<uint8_t> px(kRows * 4, 255);
+  for (int y = 0; y < kRows; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);  // 0 at the top row
+    const float a = 1 - t * t * (3 - 2 * t);
+    px[static_cast<std::size_t>(y) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+  auto texture = std::make_shared<engine::Texture>(1, kRows, std::move(px));
+  texture->name = "fade down";
+  return engine::Sprite::Create(texture, "fade down");
+}
+
 void BuildBackdrop(engine::World& w, const LevelData& generated) {
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
   look.fogStart = 13;
@@ -302,8 +319,9 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
   engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
-  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -250}, {4000, 500}), Color(0, 0, 0, 0.55f));
-  BuildBannerStrip(w, canvas);
+  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700}), Color(0, 0, 0, 0.7f), FadeDownSprite());
+  // Clear of the menu's column and the arrow beside it.
+  BuildBannerStrip(w, canvas).sideways = 170;
 
   MainMenu& menu = canvasObject.AddComponent<MainMenu>();
   auto& controls = canvasObject.AddComponent<MenuControls>();

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/ui/TextFit.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::Key;
@@ -71,7 +72,7 @@ void UpdatePanel::ShowUpdate(const AppUpdateInfo& info, const std::string& curre
   std::string text = "Version " + info.availableVersion + " is out (you have " + currentVersion + ").\n\nGet it from:\n" +
                      info.where;
   if (!info.notes.empty()) text += "\n\n" + info.notes;
-  if (body) body->text = text;
+  if (body) ui::FitText(*body, text, bodySize, smallestBodySize);
   panel->SetActive(true);
 }
 
