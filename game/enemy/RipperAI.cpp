@@ -192,6 +192,7 @@ void RipperAI::ResetAI() {
   // A catch in a doorway took the enemy out without a trigger exit: it is
   // in no doorway now.
   IsDoorZone = false;
+  doorVolumes.clear();
   checkChance = lockerCatchTimes / 10;
   DoPlayerCalculations();
   idleRoutine = StartRoutine(Idle(true, -1, 1));
@@ -202,14 +203,23 @@ void RipperAI::OnTriggerEnter(engine::Collider& other) {
 }
 
 void RipperAI::OnTriggerStay(engine::Collider& other) {
-  if (other.sceneObject().CompareTag("Door")) IsDoorZone = true;
+  if (!other.sceneObject().CompareTag("Door")) return;
+  IsDoorZone = true;
+  for (const auto& v : doorVolumes) {
+    if (v.Get() == &other) return;
+  }
+  doorVolumes.push_back(other);
 }
 
 void RipperAI::OnTriggerExit(engine::Collider& other) {
   if (!other.sceneObject().CompareTag("Door")) return;
   // Stepping out of a doorway is what moves curRoom on.
   UpdateLocation();
-  IsDoorZone = false;
+  // A volume switched off while the enemy stood in it ends without an exit.
+  std::erase_if(doorVolumes, [&other](const engine::Ref<engine::Collider>& v) {
+    return !v || v.Get() == &other || !v->IsActiveAndEnabled();
+  });
+  IsDoorZone = !doorVolumes.empty();
 }
 
 // ---- rooms and cells

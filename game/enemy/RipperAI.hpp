@@ -93,6 +93,7 @@ class RipperAI : public engine::Component {
   engine::Ref<engine::Transform> playerT;
   engine::Ref<PlayerMovement> player;
   engine::Quat lookRotation = engine::math::kIdentity;
+  // In a doorway: inside the volume of either half of a door.
   bool IsDoorZone = false;
   bool IsGoingDoor = false;
   bool IsShifting = false;
@@ -228,6 +229,11 @@ class RipperAI : public engine::Component {
   void OnTriggerExit(engine::Collider& other) override;
 
  private:
+  // The doorway volumes the enemy stands in. A doorway has one volume per
+  // half, and stepping from one half into the other reports the stay in the
+  // new half before the exit from the old one: a plain flag would drop out
+  // of the door zone for that step.
+  std::vector<engine::Ref<engine::Collider>> doorVolumes;
   // The point 0.2 in front of the cell's locker door.
   engine::Vec3 LockerFront(const MazeCell& cell) const;
   // One draw from allRooms until `fits`; one plain draw when nothing fits.

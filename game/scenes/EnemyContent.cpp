@@ -142,6 +142,7 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.laughSource = laugh.AddComponent<engine::AudioSource>();
   ai.source = music.AddComponent<engine::AudioSource>();
   ai.source->loop = true;
+  ai.source->group = engine::AudioGroup::Music;
   ai.laughSFX = sounds::Laughs();
   ai.laughShortSFX = sounds::ShortLaughs();
   ai.chaseSFX.clip = {sounds::ChaseDrone()};

@@ -25,6 +25,7 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(ScriptedInputTest, TheJoystickAndTheArrowsFromAFileWalkThePlayer) {
 }
 
 TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
+  const TestKeysOn testKeys;
   const EndState still = Play("", 10);
   float walked = 0;
   // Walk east, then Space: the level starts over with the player at its start.
