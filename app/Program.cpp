@@ -217,6 +217,9 @@ std::optional<int> Session::State::Start() {
     return 0;
   }
 
+  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
+  // Escape times are kept per difficulty: the board of the one in play.
+  const char* board = LeaderboardIds::ForDifficulty(CurrentDifficulty());
   scores = std::make_unique<ScoresStore>(dataDir);
   GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
@@ -225,18 +228,24 @@ std::optional<int> Session::State::Start() {
       std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
       return 1;
     }
+    if (board == nullptr) {
+      std::fprintf(stderr, "maze-escape: --report-score: practice keeps no escape times\n");
+      return 1;
+    }
     for (int64_t ms : options.reportScores) {
       bool kept = false;
-      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      GamesService::ReportScore(ms, board, [&](bool ok) { kept = ok; });
       if (!kept) return 1;
       std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
     }
     return 0;
   }
   if (options.scores) {
-    std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
-                                        GamesService::LocalUserName())
-                     .ToText();
+    if (board == nullptr) {
+      std::cout << "Practice keeps no escape times.\n";
+      return 0;
+    }
+    std::cout << LeaderboardTable::Read(*scores, board, GamesService::LocalUserName()).ToText();
     return 0;
   }
 
@@ -284,7 +293,6 @@ std::optional<int> Session::State::Start() {
   }
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut, difficulties);
-  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);

@@ -56,7 +56,7 @@
 #include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
 #include "game/foundation/MazeDirection.hpp"
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 class LevelFileError : public std::runtime_error {
  public:
