@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/NumberText.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
@@ -65,7 +66,8 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
   switch (store.KindOf(key)) {
     case Kind::None: std::cout << key << " is not set\n"; break;
     case Kind::Int: std::cout << key << "=" << store.GetInt(key) << "\n"; break;
-    case Kind::Float: std::cout << key << "=" << store.GetFloat(key) << "\n"; break;
+    // Every digit the game reads back, no more (a stream's six would round).
+    case Kind::Float: std::cout << key << "=" << engine::ShortestText(store.GetFloat(key)) << "\n"; break;
     case Kind::Text: std::cout << key << "=" << store.GetString(key) << "\n"; break;
   }
 }

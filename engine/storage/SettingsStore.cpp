@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -434,10 +435,18 @@ int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
   ResetOnExit reset(m_select);
   if (!Lookup(key)) return fallback;
   const unsigned char* kind = sqlite3_column_text(m_select, 0);
-  if (kind == nullptr || std::strcmp(reinterpret_cast<const char*>(kind), kKindInt) != 0 ||
-      sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) {
+  if (kind == nullptr) return fallback;
+  const char* k = reinterpret_cast<const char*>(kind);
+  if (std::strcmp(k, kKindFloat) == 0 && sqlite3_column_type(m_select, 1) == SQLITE_FLOAT) {
+    // A whole float reads as that number; any other would lose its part.
+    const double value = sqlite3_column_double(m_select, 1);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max() &&
+        value == std::trunc(value)) {
+      return static_cast<int32_t>(value);
+    }
     return fallback;
   }
+  if (std::strcmp(k, kKindInt) != 0 || sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) return fallback;
   sqlite3_int64 value = sqlite3_column_int64(m_select, 1);
   // Only this class writes the file, but a hand-edited value must not wrap.
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
@@ -460,9 +469,14 @@ float SettingsStore::GetFloat(const std::string& key, float fallback) const {
   ResetOnExit reset(m_select);
   if (!Lookup(key)) return fallback;
   const unsigned char* kind = sqlite3_column_text(m_select, 0);
-  if (kind == nullptr || std::strcmp(reinterpret_cast<const char*>(kind), kKindFloat) != 0) {
-    return fallback;
+  if (kind == nullptr) return fallback;
+  // A whole number asked for as a float is that number (--set-setting
+  // catches=3 stores one); a float is what every other caller wrote.
+  if (std::strcmp(reinterpret_cast<const char*>(kind), kKindInt) == 0) {
+    if (sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) return fallback;
+    return static_cast<float>(sqlite3_column_int64(m_select, 1));
   }
+  if (std::strcmp(reinterpret_cast<const char*>(kind), kKindFloat) != 0) return fallback;
   switch (sqlite3_column_type(m_select, 1)) {
     case SQLITE_NULL:
       return std::numeric_limits<float>::quiet_NaN();

@@ -177,7 +177,7 @@ TEST(SettingsStore, ValuesRoundTripInTheSameRunAndTheNext) {
   EXPECT_TRUE(DamagedFiles(dir).empty());
 }
 
-TEST(SettingsStore, AKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
+TEST(SettingsStore, AKeyHoldsOneKindAndNumbersReadAsTheOtherKindWhenNothingIsLost) {
   TempDir dir;
   Reports reports;
   SettingsStore store(dir.Path(), reports.Sink());
@@ -200,10 +200,13 @@ TEST(SettingsStore, AKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
     std::optional<std::string> asString;
   };
   const Case cases[] = {
-      {"int", [&] { store.SetInt("k", 3); }, 3, std::nullopt, std::nullopt},
-      {"whole float", [&] { store.SetFloat("k", 3.0f); }, std::nullopt, 3.0f, std::nullopt},
+      {"int", [&] { store.SetInt("k", 3); }, 3, 3.0f, std::nullopt},
+      {"whole float", [&] { store.SetFloat("k", 3.0f); }, 3, 3.0f, std::nullopt},
+      {"float with a part", [&] { store.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, std::nullopt},
+      {"float beyond an int", [&] { store.SetFloat("k", 3e9f); }, std::nullopt, 3e9f, std::nullopt},
+      {"infinite float", [&] { store.SetFloat("k", INFINITY); }, std::nullopt, INFINITY, std::nullopt},
       {"numeric text", [&] { store.SetString("k", "3"); }, std::nullopt, std::nullopt, "3"},
-      {"int again", [&] { store.SetInt("k", 4); }, 4, std::nullopt, std::nullopt},
+      {"negative int", [&] { store.SetInt("k", -4); }, -4, -4.0f, std::nullopt},
   };
   // Each set replaces the previous kind on the same key.
   for (const Case& c : cases) {
