@@ -376,7 +376,7 @@ void SettingsStore::Close() {
 void SettingsStore::Report(const std::string& line) const { m_sink(Escaped(line)); }
 
 void SettingsStore::ReportSqlFailure(const char* action, const std::string& key) const {
-  ReportSqlFailure(action + (" \"" + key + "\""));
+  ReportSqlFailure(action + (" \"" + Excerpt(key) + "\""));
 }
 
 void SettingsStore::ReportSqlFailure(const std::string& what) const {
@@ -428,7 +428,7 @@ bool SettingsStore::SetInt(const std::string& key, int32_t value) {
   if (!BindKey(m_upsert, key)) return false;
   sqlite3_bind_text(m_upsert, 2, kKindInt, -1, SQLITE_STATIC);
   sqlite3_bind_int64(m_upsert, 3, value);
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
@@ -462,7 +462,7 @@ bool SettingsStore::SetFloat(const std::string& key, float value) {
   sqlite3_bind_text(m_upsert, 2, kKindFloat, -1, SQLITE_STATIC);
   // SQLite stores NaN as NULL; GetFloat reads a NULL float back as NaN.
   sqlite3_bind_double(m_upsert, 3, static_cast<double>(value));
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 float SettingsStore::GetFloat(const std::string& key, float fallback) const {
@@ -498,7 +498,7 @@ bool SettingsStore::SetString(const std::string& key, const std::string& value) 
     ReportSqlFailure("store", key);
     return false;
   }
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 std::string SettingsStore::GetString(const std::string& key, std::string fallback) const {
@@ -534,7 +534,7 @@ bool SettingsStore::DeleteKey(const std::string& key) {
   if (m_delete == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_delete);
   if (!BindKey(m_delete, key)) return false;
-  return RunWrite(m_delete, "delete \"" + key + "\"");
+  return RunWrite(m_delete, "delete \"" + Excerpt(key) + "\"");
 }
 
 bool SettingsStore::DeleteAll() {
