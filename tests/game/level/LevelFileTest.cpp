@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/LevelRefusal.hpp"
 #include "game/level/LevelFile.hpp"
 
 namespace {
@@ -68,15 +69,7 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
       {R"({"layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}], "roomsToHide": ["Q"]}})", "layout.roomsToHide[0]: expected the letter of a room"},
       {R"({"components": {"GameManager": {"CreateLevel": true}}, "layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}]}})", "cannot also set components.GameManager.CreateLevel"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(c.text, "bad.json");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("bad.json: ", 0), 0u) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message));
 }
 
 TEST(LevelFileTest, AFileThatIsNoLevelSaysWhatItIs) {
@@ -141,13 +134,7 @@ TEST(LevelFileTest, RefusesAStartOrExitThatCannotWork) {
       {R"("exit": {"cell": [1, 0], "side": "east", "door": 1})", "layout.exit.door: unknown key"},
   };
   for (const Case& c : cases) {
-    std::string text = R"({"layout": {)" + rooms + ", " + c.layoutTail + "}}";
-    try {
-      ParseLevel(text, "bad.json");
-      ADD_FAILURE() << "accepted: " << text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith(R"({"layout": {)" + rooms + ", " + c.layoutTail + "}}", c.message));
   }
   // A hidden start is fine when the level does not hide its rooms.
   EXPECT_NO_THROW(ParseLevel(R"({"components": {"GameManager": {"hideRooms": false}}, "layout": {)" + rooms +
@@ -168,13 +155,8 @@ TEST(LevelFileTest, RefusesPlayerAndCameraValuesOutOfRange) {
       {R"("PlayerCamera": {"followSpeed": -1})", "components.PlayerCamera.followSpeed: expected a number from 0"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string(R"({"components": {"GameManager": {"CreateLevel": true}, )") + c.components + "}}";
-    try {
-      ParseLevel(text, "bad.json");
-      ADD_FAILURE() << "accepted: " << text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith(std::string(R"({"components": {"GameManager": {"CreateLevel": true}, )") + c.components + "}}",
+                            c.message));
   }
 }
 
@@ -206,14 +188,7 @@ TEST(LevelFileTest, RefusesNumbersBeyondWhatTheirFieldHolds) {
       {generated + R"("NoizeVizualisator": {"waves": {"a": )" + std::string(20, '[') + std::string(20, ']') + "}}}}",
        "components.NoizeVizualisator.waves: expected a whole number, not an object"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(c.text, "bad.json");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message));
 }
 
 // Whatever a file holds, its refusal is one short line that quotes little
@@ -238,19 +213,7 @@ TEST(LevelFileTest, ANastyFileIsRefusedInOneShortCleanLine) {
       {"DEL and C1 controls in a key", "{\"\x7fk\xc2\x9b\": 1}", "bad.json: \\x7fk\\xc2\\x9b: unknown key"},
       {"invalid UTF-8", "{\"name\": \"\xff\xfe\"}", "ill-formed UTF-8 byte; last read: '\"\\xff'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      ParseLevel(c.text, "bad.json");
-      ADD_FAILURE() << "accepted";
-    } catch (const LevelFileError& e) {
-      const std::string line = e.what();
-      EXPECT_EQ(line.rfind("bad.json: ", 0), 0u) << line;
-      EXPECT_NE(line.find(c.message), std::string::npos) << line;
-      EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
-      for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << line;
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message)) << c.name;
 }
 
 // One limit for every maze: a layout may be as large as a grown maze, and
