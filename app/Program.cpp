@@ -223,7 +223,8 @@ std::optional<int> Session::State::Start() {
   if (!options.reportScores.empty()) {
     // Saying "reported" of a time that lives only in memory would be a lie.
     if (!scores->IsPersistent()) {
-      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
+      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be %s (the reason is above)\n",
+                   scores->IsReadOnly() ? "written" : "used");
       return 1;
     }
     for (int64_t ms : options.reportScores) {

@@ -171,6 +171,7 @@ bool SettingsStore::OpenAsAllowed(const std::string& dataDir) {
     return readOnly(folderWhy, "the values in " + m_path);
   }
 
+  MatchCompanionModes(m_path);
   // A damaged file is moved once; if the fresh file fails too, something
   // else is wrong and moving more files would not help.
   for (int attempt = 0;; ++attempt) {

@@ -120,6 +120,17 @@ FileAccess AccessOf(const std::string& path, std::string& why) {
   return FileAccess::Writable;  // a folder or worse: the damage checks say what
 }
 
+void MatchCompanionModes(const std::string& path) {
+  struct stat file;
+  if (::stat(path.c_str(), &file) != 0 || (file.st_mode & S_IWUSR) == 0) return;
+  for (const char* suffix : kCompanions) {
+    const std::string companion = path + suffix;
+    struct stat st;
+    if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if ((st.st_mode & S_IWUSR) == 0) ::chmod(companion.c_str(), (st.st_mode | (file.st_mode & 0222)) & 07777);
+  }
+}
+
 int OpenReadOnly(const std::string& path, sqlite3** db) {
   struct stat log;
   const bool logThere =

@@ -32,6 +32,12 @@ enum class FileAccess { Missing, Writable, ReadOnly };
 // ReadOnly, `why` is "cannot be written: REASON".
 FileAccess AccessOf(const std::string& path, std::string& why);
 
+// Gives companions the write permission the file has, when this account
+// owns them: an earlier run that could not write the file left them
+// read-only, and SQLite would then refuse every write to a writable store.
+// Their contents are not touched.
+void MatchCompanionModes(const std::string& path);
+
 // Opens `path` for reading only, creating nothing beside it: -wal and -shm
 // made now would take the file's read-only mode and refuse every write once
 // the file is writable again. With both already there their log is read

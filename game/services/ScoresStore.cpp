@@ -130,6 +130,7 @@ ScoresStore::ScoresStore(std::string dataDir, ErrorSink sink)
   // Games starting together, or one recovering the log of a run that was
   // killed, hold the file for a moment: wait for them as the settings store
   // does, rather than keep nothing this run.
+  MatchCompanionModes(path_);
   const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (int attempt = 0;; ++attempt) {
     const Leftovers before(path_);

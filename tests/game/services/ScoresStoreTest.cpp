@@ -204,6 +204,43 @@ TEST(ScoresStoreTest, AStoreThatCannotBeWrittenListsItsTimesAndLeavesNothingBesi
   }
 }
 
+// Companions an earlier version left read-only beside a read-only file no
+// longer refuse writes once the file is writable again; the time in their
+// log is kept.
+TEST(ScoresStoreTest, ReadOnlyCompanionsLeftByAnEarlierRunDoNotRefuseWrites) {
+  TempDir dir;
+  KeepTwoTimes(dir.Path());
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO scores (leaderboard, player, score) VALUES ('escape_time', 'cy', 90000)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir / "scores.db-wal"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "scores.db-shm"));
+  ::chmod((dir / "scores.db-wal").c_str(), 0444);
+  ::chmod((dir / "scores.db-shm").c_str(), 0444);
+  // Owned by the account the store runs as (the unprivileged one for root,
+  // who writes through any mode).
+  ::chmod(dir.Path().c_str(), 0755);
+  for (const char* f : {"", "/scores.db", "/scores.db-wal", "/scores.db-shm"}) {
+    ::chown((dir.Path() + f).c_str(), 65534, 65534);
+  }
+  const std::string seen = testsupport::InChild(
+      [&] {
+        std::vector<std::string> reports;
+        ScoresStore store(dir.Path(), [&](const std::string& l) { reports.push_back(l); });
+        const bool added = store.Add(kBoard, "dee", 2000);
+        return "added=" + std::to_string(added) + " count=" + std::to_string(store.Count(kBoard)) +
+               " reports=" + std::to_string(reports.size()) + (reports.empty() ? "" : " " + reports[0]);
+      },
+      true);
+  EXPECT_EQ(seen, "added=1 count=4 reports=0");
+}
+
 TEST(ScoresStoreTest, AStoreOnAFullDiskListsItsTimesAndLeavesNothingBeside) {
   TempDir dir;
   const std::string seen = testsupport::OnASmallDisk(dir.Path(), 1024, [&] {
