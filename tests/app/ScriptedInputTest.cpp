@@ -25,6 +25,7 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(ScriptedInputTest, TheJoystickAndTheArrowsFromAFileWalkThePlayer) {
 }
 
 TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
+  const TestKeysOn testKeys;
   const EndState still = Play("", 10);
   float walked = 0;
   // Loads counted, not objects compared: a new GameManager may well land
@@ -129,6 +131,11 @@ TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
                                  kLaidOutLevelIndex, "", [&](int64_t frame, engine::World& world) {
                                    if (frame == 89) walked = PlayerMovement::instance->Position().x - still.player.x;
                                    if (frame >= 88) loads.push_back(world.GetSystem<engine::SceneManager>().LoadCount());
+                                   // Loaded at the end of the frame of the press: after
+                                   // it the player stands at the start again.
+                                   if (frame == 90) {
+                                     EXPECT_NEAR(PlayerMovement::instance->Position().x, still.player.x, 0.05f);
+                                   }
                                  });
   EXPECT_GT(walked, 0.5f);
   // One load, at the end of the frame of the key, and no other.

@@ -115,9 +115,10 @@ TEST_F(LevelScreensTest, TheHudButtonPausesAndAFingerOnResumeGoesOn) {
 
 TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   Tap(Key::Escape);
-  // Down twice: Main menu. There is none yet, so the level stays as it was.
+  // Down three times: Main menu. There is none yet, so the level stays as it was.
   const int loads = world.GetSystem<engine::SceneManager>().LoadCount();
   engine::Log::Clear();
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
@@ -128,7 +129,8 @@ TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   // Counted, not compared by address: a new scene's manager may land where
   // the old one was freed.
   EXPECT_EQ(world.GetSystem<engine::SceneManager>().LoadCount(), loads) << "no scene load";
-  // Up three times from Main menu: Resume, then round to Quit; Down: Resume.
+  // Up four times from Main menu: Resume, then round to Quit; Down: Resume.
+  Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
@@ -145,6 +147,7 @@ TEST_F(LevelScreensTest, RestartReloadsTheLevelAndCountsTheReload) {
   const int32_t reloads = AdCheatDetection::reloadCount;
   const engine::Ref<GameManager> old(*gm);
   Tap(Key::Escape);
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
   Steps(2);
