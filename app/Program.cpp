@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/MessageText.hpp"
+#include "engine/core/NumberText.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
@@ -68,7 +70,8 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
   switch (store.KindOf(key)) {
     case Kind::None: std::cout << key << " is not set\n"; break;
     case Kind::Int: std::cout << key << "=" << store.GetInt(key) << "\n"; break;
-    case Kind::Float: std::cout << key << "=" << store.GetFloat(key) << "\n"; break;
+    // Every digit the game reads back, no more (a stream's six would round).
+    case Kind::Float: std::cout << key << "=" << engine::ShortestText(store.GetFloat(key)) << "\n"; break;
     case Kind::Text: std::cout << key << "=" << store.GetString(key) << "\n"; break;
   }
 }
@@ -169,7 +172,7 @@ std::optional<int> Session::State::Start() {
                                    {"--dump-state", &options.dumpState}}) {
     std::string why;
     if (!path->empty() && !OutputWritable(*path, why)) {
-      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, path->c_str(), why.c_str());
+      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, engine::PathExcerpt(*path).c_str(), why.c_str());
       return 2;
     }
   }
@@ -203,12 +206,13 @@ std::optional<int> Session::State::Start() {
     if (!store->IsPersistent()) {
       std::string why = store->NotKeptReason();
       if (why.rfind("settings: ", 0) == 0) why = why.substr(10);
-      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", s.c_str(),
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", engine::Excerpt(s, 60).c_str(),
                    why.empty() ? "there is no data folder" : why.c_str());
       return 1;
     }
     if (!StoreSetting(*store, s)) {
-      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n", s.c_str());
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n",
+                   engine::Excerpt(s, 60).c_str());
       return 1;
     }
   }
@@ -225,7 +229,8 @@ std::optional<int> Session::State::Start() {
   if (!options.reportScores.empty()) {
     // Saying "reported" of a time that lives only in memory would be a lie.
     if (!scores->IsPersistent()) {
-      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
+      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be %s (the reason is above)\n",
+                   scores->IsReadOnly() ? "written" : "used");
       return 1;
     }
     if (board == nullptr) {
@@ -287,7 +292,7 @@ std::optional<int> Session::State::Start() {
       return 2;
     }
     if (!options.recordFile.empty() && !recording.Open(options.recordFile)) {
-      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.recordFile.c_str());
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.recordFile).c_str());
       return 2;
     }
   }
@@ -391,7 +396,7 @@ bool Session::State::Frame() {
   if (!dumped && Maze::instance && Maze::instance->isComplete) {
     int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
     if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
-      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.dumpMaze).c_str());
       exitCode = 1;
       return false;
     }
@@ -399,7 +404,7 @@ bool Session::State::Frame() {
   }
   if (!shot && (i == shotFrame || (shotFrame < 0 && world->QuitRequested()))) {
     if (!world->GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
+      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", engine::PathExcerpt(options.screenshot).c_str());
       exitCode = 1;
       return false;
     }
@@ -417,14 +422,14 @@ int Session::State::Finish() {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }
-  if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
+  if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", engine::PathExcerpt(options.dumpMaze).c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
-    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.dumpState).c_str());
     return 1;
   }
   const bool recorded = recording.Close();
-  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
+  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", engine::PathExcerpt(options.recordFile).c_str());
   return dumped && shot && recorded ? 0 : 1;
 }
 

@@ -382,28 +382,28 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   look.fontSize = 50;
   const float x = kColumnX;
   auto row = [&](const char* name, const char* label, float y) -> UIButton& {
-    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 84}, label, look, false);
+    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 86}, label, look, false);
   };
-  UIButton& play = row("Play Button", "Play", 180);
+  UIButton& play = row("Play Button", "Play", 170);
   // The level row: two halves, the chosen one lit.
-  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 87}, {520, 84});
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 75}, {520, 86});
   uikit::ButtonLook half = look;
   half.fontSize = 36;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 84},
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 86},
                                   "Grown maze", half, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 84},
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 86},
                                   "The house", half, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
   // The difficulty row: four quarters, the chosen one lit.
-  engine::RectTransform& difficultyRow = Rect(w, "Difficulty Row", canvas, {0.5f, 0.5f}, {x, -6}, {520, 84});
+  engine::RectTransform& difficultyRow = Rect(w, "Difficulty Row", canvas, {0.5f, 0.5f}, {x, -20}, {520, 86});
   uikit::ButtonLook quarter = look;
   quarter.fontSize = 27;
   for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
     const Difficulty d = kDifficulties[i];
     UIButton& b = uikit::Button(w, std::string(DifficultyTitle(d)) + " Button", difficultyRow.transform(), {0.5f, 0.5f},
-                                {-195.0f + 130.0f * static_cast<float>(i), 0}, {126, 84}, DifficultyTitle(d), quarter,
+                                {-195.0f + 130.0f * static_cast<float>(i), 0}, {126, 86}, DifficultyTitle(d), quarter,
                                 false);
     controls.difficultyButtons.push_back(b);
   }
@@ -411,14 +411,14 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   difficultyHolder.hidden = false;
   uikit::ButtonLook seedLook = look;
   seedLook.fontSize = 38;
-  UIButton& seedField = row("Seed Field", "", -99);
+  UIButton& seedField = row("Seed Field", "", -115);
   {
     auto& face = seedField.buttonRect->transform();
     controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
   }
-  UIButton& board = row("Leaderboard Button", "Leaderboard", -192);
-  UIButton& settingsButton = row("Settings Button", "Settings", -285);
-  UIButton& quit = row("Quit Button", "Quit", -378);
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -210);
+  UIButton& settingsButton = row("Settings Button", "Settings", -305);
+  UIButton& quit = row("Quit Button", "Quit", -400);
   controls.rows = {play, levelHolder, difficultyHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
   controls.houseButton = house;

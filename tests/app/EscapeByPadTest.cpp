@@ -1,6 +1,6 @@
 // A whole escape with a gamepad, through scripted input, in a room where
-// the player starts beside the lock (tests/escape/room.json), its enemy
-// kept out: the stick walks to the five cabinets that hold candies, A
+// the player starts beside the lock (tests/escape/room.json) with no
+// enemy: the stick walks to the five cabinets that hold candies, A
 // holds USE at each, A opens the lock's close-up, the D-pad and A swap its
 // pairs into the clocks' order, and the lock opens: the escape time is
 // reported, as a player's is. The swaps are worked out from the candies the
@@ -25,7 +25,6 @@
 #include "game/interactables/InventoryItem.hpp"
 #include "game/level/DifficultyFile.hpp"
 #include "game/level/LevelFile.hpp"
-#include "game/scenes/EnemyContent.hpp"
 #include "game/scenes/LevelScenes.hpp"
 
 namespace {
@@ -108,10 +107,12 @@ std::string Swaps(std::vector<int> order, int64_t& at) {
 }
 
 TEST(EscapeByPadTest, AWholeEscapeWithTheGamepadReportsItsTime) {
+  // No enemy at any difficulty, so no catch cuts the walk short; Normal,
+  // unlike Practice, keeps its escape times.
   RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("tests/escape/room.json"),
-                      DifficultyLevels::Read("levels/difficulty.json"));
-  // Practice has no enemy but keeps no time: Normal, with its enemy never
-  // let out.
+                      DifficultyLevels::Parse(R"({"practice": {"enemy": false}, "easy": {"enemy": false},
+                                                  "normal": {"enemy": false}, "hard": {"enemy": false}})",
+                                              "no-enemy.json"));
   SetRunDifficulty(Difficulty::Normal);
   engine::Log::Clear();
   engine::PlatformOptions po;
@@ -120,8 +121,6 @@ TEST(EscapeByPadTest, AWholeEscapeWithTheGamepadReportsItsTime) {
   engine::World world(engine::WorldOptions{1.0 / 60});
   engine::Platform platform(po);
   world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
-  ASSERT_NE(world.FindObjectOfType<ReleaseEnemy>(true), nullptr);
-  world.FindObjectOfType<ReleaseEnemy>(true)->SetEnabled(false);
   auto playback = std::make_unique<app::InputPlayback>(Parse(kToTheLock));
   CandyLock* lock = world.FindObjectOfType<CandyLock>();
   ASSERT_NE(lock, nullptr);
