@@ -1,11 +1,15 @@
 #include "app/Options.hpp"
 
+#include "engine/core/MessageText.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
+
+#include "game/flow/Difficulty.hpp"
 
 namespace app {
 namespace {
@@ -57,6 +61,9 @@ const char* Usage() {
          "                         adds it when headless); it ends with a summary line\n"
          "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
          "                         state (equal for runs that behaved the same)\n"
+         "  --test-keys            Space, P, S, F, O and D act as test keys (reload, deal the\n"
+         "                         candies, spin, flip, open the exit, kick the camera); a\n"
+         "                         run in which one acted reports no score\n"
          "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
          "                         'FRAME pointer down X Y', ...), in a window or headless\n"
          "  --record FILE          write the run's input events to FILE in the same form\n"
@@ -67,7 +74,9 @@ const char* Usage() {
          "                         user, print it once kept, and exit (repeatable; scripts)\n"
          "  --ads MODE             on (default), off (no advertisement loads) or test\n"
          "                         (advertisements marked as tests)\n"
-         "  --ads-game-id ID       the game's identifier with the advertising service\n";
+         "  --ads-game-id ID       the game's identifier with the advertising service\n"
+         "  --difficulty NAME      practice (no enemy), easy, normal or hard, for this run\n"
+         "                         (default: the stored setting 'difficulty', else normal)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -76,7 +85,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return [=, &error](const std::string& v) {
       int64_t n = 0;
       if (!ParseInt(v, lo, hi, n)) {
-        error = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + v + "'";
+        error = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + engine::Excerpt(v) + "'";
         return false;
       }
       assign(n);
@@ -94,7 +103,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        [&](const std::string& v) {
          double d = 0;
          if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-           error = "expects seconds above 0 and at most 1, not '" + v + "'";
+           error = "expects seconds above 0 and at most 1, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.frameTime = d;
@@ -103,7 +112,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--log-level",
        [&](const std::string& v) {
          if (!engine::ParseLogLevel(v, o.logLevel)) {
-           error = "expects debug, info, warning, error or none, not '" + v + "'";
+           error = "expects debug, info, warning, error or none, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          return true;
@@ -119,7 +128,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        [&](const std::string& v) {
          auto eq = v.find('=');
          if (eq == std::string::npos || eq == 0) {
-           error = "expects KEY=VALUE, not '" + v + "'";
+           error = "expects KEY=VALUE, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.setSettings.push_back(v);
@@ -128,10 +137,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--ads",
        [&](const std::string& v) {
          if (v != "on" && v != "off" && v != "test") {
-           error = "expects on, off or test, not '" + v + "'";
+           error = "expects on, off or test, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.ads = v;
+         return true;
+       }},
+      {"--difficulty",
+       [&](const std::string& v) {
+         if (!ParseDifficulty(v)) {
+           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           return false;
+         }
+         o.difficulty = v;
          return true;
        }},
       {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},
@@ -141,7 +159,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
-                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores}};
+                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
+                                              {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -153,7 +172,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (auto f = flags.find(arg); f != flags.end()) {
       if (inlineValue) {
-        error = arg + " takes no value";
+        error = engine::Excerpt(arg) + " takes no value";
         return false;
       }
       *f->second = true;
@@ -161,12 +180,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     auto h = withValue.find(arg);
     if (h == withValue.end()) {
-      error = "unknown option '" + args[i] + "'";
+      error = "unknown option '" + engine::Excerpt(args[i]) + "'";
       return false;
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
+        error = engine::Excerpt(arg) + " needs a value";
         return false;
       }
       value = args[++i];

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/MessageText.hpp"
 #include "engine/core/WholeFile.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
@@ -14,17 +15,18 @@ bool LoadInputFile(const std::string& path, std::vector<engine::WindowEvent>& ev
   // A bound far past any recording.
   const engine::WholeFileRead read =
       std::filesystem::is_directory(path, ec) ? engine::WholeFileRead::Failed : engine::ReadWholeFile(path, 256u << 20, text);
+  const std::string file = engine::PathExcerpt(path);
   if (read == engine::WholeFileRead::TooLarge) {
-    error = path + ": is larger than 256 MB, far more than any input file";
+    error = file + ": is larger than 256 MB, far more than any input file";
     return false;
   }
   if (read == engine::WholeFileRead::Failed) {
-    error = path + ": cannot be read";
+    error = file + ": cannot be read";
     return false;
   }
   engine::InputScriptError e;
   if (!engine::ParseInputScript(text, events, e)) {
-    error = path + ":" + std::to_string(e.line) + ": " + e.reason;
+    error = file + ":" + std::to_string(e.line) + ": " + e.reason;
     return false;
   }
   return true;
@@ -40,7 +42,8 @@ void InputPlayback::DeliverDue(engine::Platform& platform, engine::World& world)
 bool InputRecording::Open(const std::string& path) {
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) return false;
-  out_ << "# maze-escape input: FRAME key down|up NAME, FRAME pointer down|move|up X Y [ID]\n";
+  out_ << "# maze-escape input: FRAME key down|up NAME, FRAME pointer down|move|up X Y [ID], "
+          "FRAME pad button down|up NAME, FRAME pad axis NAME VALUE\n";
   return static_cast<bool>(out_);
 }
 

@@ -2,9 +2,10 @@
 // context: about 2500 box renderers (floors, walls, door frames, props), a
 // light on the player, seen from the player's camera and from high above
 // (everything in view), with and without post-processing; and the level's
-// look (edge smoothing, lens, colour split, grading in one pass) running,
-// running with the light finish (no smoothing), and paused (grey, a pause panel of buttons over it), the paused picture
-// held or drawn anew each frame.
+// look (edge smoothing, lens, colour split, grading in one pass) running
+// and paused (grey, a pause panel of buttons over it), the paused picture
+// held or drawn anew each frame; and the settings' light picture (grading
+// only).
 //
 //   render_bench [--render_bench_screenshot=FILE]   also saves the player view
 //
@@ -238,9 +239,17 @@ void RunLook(benchmark::State& state, Look look) {
   } else {
     s.LevelLook(look != Look::Level && look != Look::LevelLight, look == Look::Paused);
   }
-  s.world->GetSystem<RenderSystem>().settings.lightFinish = look == Look::LevelLight;
+  if (look == Look::LevelLight) {
+    // The settings' light picture: no smoothing pass, no lens (the grading stays).
+    s.world->GetSystem<RenderSystem>().settings.antialiasing = false;
+    s.volume->profile->lensDistortion.enabled = false;
+    s.volume->profile->chromaticAberration.enabled = false;
+  }
   Measure(state, s);
-  s.world->GetSystem<RenderSystem>().settings.lightFinish = false;
+  if (look == Look::LevelLight) {
+    s.volume->profile->lensDistortion.enabled = true;
+    s.volume->profile->chromaticAberration.enabled = true;
+  }
 }
 
 void Measure(benchmark::State& state, MazeScene& s) {

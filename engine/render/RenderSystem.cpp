@@ -443,8 +443,7 @@ void RenderSystem::Draw() {
     postValues = {std::max(0.0f, 1 + std::clamp(p.colorGrading.saturation, -100.0f, 100.0f) / 100),
                   std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), 1 / reach, k / reach};
   }
-  const bool smooth = camera && settings.antialiasing && !settings.lightFinish;
-  if (settings.lightFinish) chroma = false;
+  const bool smooth = camera && settings.antialiasing;
   std::vector<ImageEffect*> effects;
   if (camera) {
     for (ImageEffect* e : camera->sceneObject().GetComponents<ImageEffect>()) {

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/audio/Ambience.hpp"
 #include "game/effects/PostProcessing.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
@@ -48,8 +49,12 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  gameTime_ += engine::Time::DeltaTime();
-  if (engine::Input::GetKeyDown(engine::Key::Space)) ReloadScene();
+  // The play time starts when the player first gets control: a grown
+  // level's intro (the maze growing, the camera coming down) is not play,
+  // so a time means the same in the grown maze and the house.
+  if (!playStarted_ && (!player || player->canControl)) playStarted_ = true;
+  if (playStarted_) gameTime_ += engine::Time::DeltaTime();
+  if (TestKeys::Pressed(engine::Key::Space)) ReloadScene();
 }
 
 void GameManager::CreateMaze(int32_t seed) {

@@ -52,16 +52,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MessageText.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
 #include "game/foundation/MazeDirection.hpp"
+#include "game/flow/Difficulty.hpp"
 
+// One line, however odd the file: what it quotes of the file is short and
+// escaped (a key of thousands of bytes, a terminal's escape sequence).
 class LevelFileError : public std::runtime_error {
  public:
   LevelFileError(const std::string& file, const std::string& place, const std::string& reason)
-      : std::runtime_error(file + ": " + (place.empty() ? "" : place + ": ") + reason) {}
+      : std::runtime_error(engine::PathExcerpt(file) + ": " + (place.empty() ? "" : engine::Excerpt(place, 80) + ": ") +
+                           engine::Excerpt(reason, 300)) {}
 };
+
+// The largest level file read: designers write a few kilobytes.
+constexpr std::size_t kMaxLevelFileBytes = 1u << 20;
+// The deepest nesting of lists and objects read; a level nests five deep.
+constexpr int kMaxLevelNesting = 32;
 
 // The most cells a maze has on a side, grown or laid out: the largest maze
 // whose navigation mesh still builds, with room to spare.
@@ -138,6 +148,9 @@ struct RipperAIValues {
   float chaseMusicFadeDuration = 0.5f;
   // Three at least: the one at position 2 follows a locker search.
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
+  // After a respawn, the fewest cells the player would walk to the enemy
+  // (through passages and doors); 0 asks only for another room.
+  int32_t respawnDistance = 0;
 };
 
 struct LockerValues {
@@ -217,10 +230,27 @@ struct LevelData {
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;
+  // Set by the difficulty the level is played at (DifficultyFile.hpp):
+  // Practice has no enemy.
+  Difficulty difficulty = Difficulty::Normal;
+  bool hasEnemy = true;
 };
 
 // The wall variants the content can build.
 const std::vector<std::string>& KnownWallVariants();
+
+// The cabinets a grown maze of `size` cells has room for, whatever its
+// seed: one in every cell on the maze's edge (each has an outer wall), less
+// the exit's cell and the start's (the centre) when it is on the edge. Inner
+// cells may have no wall at all (with one room look every inner passage of
+// a grown maze opens). A grown level whose deal needs more is refused.
+int32_t SureCabinetCells(IntVector2 size);
+
+class LevelReader;
+// The components a difficulty may set over a level's own values (the
+// enemy, the noise it hears, the player's lives), read with the level
+// file's checks. Raises LevelFileError.
+void ReadDifficultyComponents(const LevelReader& components, LevelData& level);
 
 // Raises LevelFileError.
 LevelData ReadLevelFile(const std::string& path);

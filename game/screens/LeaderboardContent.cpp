@@ -17,14 +17,6 @@ LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, 
   SFX& sting = endGameScreen.AddComponent<EnableSFX>().soundEffect;
   sting.clip = {sounds::EscapeSting()};
   sting.volume = 0.7f;
-  uikit::ButtonLook look;
-  look.fontSize = 44;
-  uikit::Button(w, "Leaderboard Button", endGameScreen.transform(), {0.5f, 0}, {0, 150}, {360, 90}, "Leaderboard",
-                look, false)
-      .onPointerUp.AddListener([] {
-        if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
-        LeaderboardService::instance->ShowLeaderboardUI();
-      });
   return view;
 }
 
@@ -39,12 +31,13 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   Picture(uikit::Stretch(w, "Fill", panel.transform()), engine::Color(0.06f, 0.05f, 0.055f, 1))
       .rectTransform()
       ->SetSizeDelta({-8, -8});
-  Label(Rect(w, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {900, 100}), "Best escape times", 60, uikit::kInk,
-        true);
+  engine::Text& title = Label(Rect(w, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {900, 100}), "Best escape times",
+                              60, uikit::kInk, true);
   Picture(Rect(w, "Rule", panel.transform(), {0.5f, 1}, {0, -135}, {560, 6}), uikit::kBlood);
 
   LeaderboardPanel& view = panel.sceneObject().AddComponent<LeaderboardPanel>();
   view.rowColor = uikit::kInk;
+  view.title = title;
   // Rank right-aligned, then the time and the name.
   auto row = [&](const char* name, float y) {
     auto& line = Rect(w, name, panel.transform(), {0.5f, 1}, {0, y}, {760, 52});

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -22,7 +24,9 @@
 #include "game/scenes/LevelScenes.hpp"
 #include "game/scenes/MazeContent.hpp"
 #include "game/screens/ServiceContent.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
 #include "game/services/AdCard.hpp"
@@ -33,6 +37,7 @@
 #include "game/services/InAppUpdate.hpp"
 #include "game/services/LeaderboardPanel.hpp"
 #include "game/services/PromptPanels.hpp"
+#include "game/ui/MenuInput.hpp"
 #include "game/ui/TitleFX.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
@@ -96,8 +101,10 @@ class MenuControls : public engine::Component {
  public:
   engine::Ref<MainMenu> menu;
   engine::Ref<InAppReview> review;
-  // Play, level, seed, Leaderboard, Quit.
+  // Play, level, difficulty, seed, Leaderboard, Settings, Quit.
   std::vector<engine::Ref<UIButton>> rows;
+  // Practice, Easy, Normal, Hard: the chosen one lit.
+  std::vector<engine::Ref<UIButton>> difficultyButtons;
   engine::Ref<engine::RectTransform> marker;
   engine::Ref<UIButton> grownButton, houseButton;
   engine::Ref<engine::Text> seedText;
@@ -108,6 +115,7 @@ class MenuControls : public engine::Component {
   engine::Ref<RatingPanel> rating;
   engine::Ref<UpdatePanel> update;
   engine::Ref<AdCard> card;
+  engine::Ref<SettingsPanel> settings;
 
   int levelIndex = kGeneratedLevelIndex;
   // The level chosen last, for the menu's next visit in this run.
@@ -116,10 +124,13 @@ class MenuControls : public engine::Component {
   std::string seed;
   static constexpr std::size_t kMaxDigits = 9;
 
+  static constexpr int kLevelRow = 1, kDifficultyRow = 2;
+
   void Choose(int index) {
     focus_ = index;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (static_cast<int>(i) == 1) continue;  // the level row shows its choice instead
+      // The level and difficulty rows show their choice instead.
+      if (static_cast<int>(i) == kLevelRow || static_cast<int>(i) == kDifficultyRow) continue;
       uikit::FaceOf(*rows[i]).color = static_cast<int>(i) == focus_ ? uikit::kFaceLit : uikit::kFace;
     }
     const Vec2 at =
@@ -132,6 +143,17 @@ class MenuControls : public engine::Component {
     uikit::FaceOf(*houseButton).color = index == kLaidOutLevelIndex ? uikit::kFaceLit : uikit::kFace;
     ShowSeed();
   }
+  // Stored at once: the level reads it as it loads.
+  void PickDifficulty(Difficulty d) {
+    difficulty_ = d;
+    ChooseDifficulty(d);
+    ShowDifficulty();
+  }
+  void StepDifficulty(int by) {
+    const int n = static_cast<int>(kDifficulties.size());
+    PickDifficulty(kDifficulties[static_cast<std::size_t>((static_cast<int>(difficulty_) + by + n) % n)]);
+  }
+  Difficulty ChosenDifficulty() const { return difficulty_; }
   void Type(char c) {
     if (c == '-') {
       if (!seed.empty() && seed[0] == '-')
@@ -166,6 +188,8 @@ class MenuControls : public engine::Component {
   void Start() override {
     if (GameManager::mazeSeedOverride) seed = std::to_string(*GameManager::mazeSeedOverride);
     ChooseLevel(lastLevel);
+    difficulty_ = CurrentDifficulty();
+    ShowDifficulty();
     Choose(0);
   }
 
@@ -181,8 +205,19 @@ class MenuControls : public engine::Component {
     if (m.loadingScreen->ActiveSelf() || (card && card->IsShowing())) return;
     if (rating && rating->IsAsking()) return;
     if (update && update->IsShowing()) return;
+    if (settings && settings->HoldsKeys()) {
+      held_ = -1;
+      settingsOpen_ = true;
+      return;
+    }
+    // The settings panel has a difficulty row of its own.
+    if (settingsOpen_) {
+      settingsOpen_ = false;
+      difficulty_ = CurrentDifficulty();
+      ShowDifficulty();
+    }
     if (leaderboardPanel && leaderboardPanel->ActiveSelf()) {
-      if (engine::Input::GetKeyDown(Key::Escape)) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
+      if (menuinput::Back()) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
       return;
     }
     for (int d = 0; d <= 9; ++d) {
@@ -191,21 +226,29 @@ class MenuControls : public engine::Component {
     }
     if (engine::Input::GetKeyDown(Key::Backspace)) Type('\b');
     if (pad->ActiveSelf()) {
-      if (engine::Input::GetKeyDown(Key::Escape) || engine::Input::GetKeyDown(Key::Enter)) OpenPad(false);
+      if (menuinput::Back() || menuinput::PressDown()) OpenPad(false);
       return;
     }
     const int n = static_cast<int>(rows.size());
-    if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
-    if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
-    if (engine::Input::GetKeyDown(Key::Left)) ChooseLevel(kGeneratedLevelIndex);
-    if (engine::Input::GetKeyDown(Key::Right)) ChooseLevel(kLaidOutLevelIndex);
+    if (menuinput::Up()) Choose((focus_ + n - 1) % n);
+    if (menuinput::Down()) Choose((focus_ + 1) % n);
+    // On the difficulty row the arrows step the difficulty; elsewhere they
+    // choose the level.
+    if (focus_ == kDifficultyRow) {
+      if (menuinput::Left()) StepDifficulty(-1);
+      if (menuinput::Right()) StepDifficulty(1);
+    } else {
+      if (menuinput::Left()) ChooseLevel(kGeneratedLevelIndex);
+      if (menuinput::Right()) ChooseLevel(kLaidOutLevelIndex);
+    }
     const engine::PointerEventData key;
-    if (engine::Input::GetKeyDown(Key::Enter)) {
-      held_ = focus_ == 1 ? -1 : focus_;
-      if (focus_ == 1) ChooseLevel(levelIndex == kGeneratedLevelIndex ? kLaidOutLevelIndex : kGeneratedLevelIndex);
+    if (menuinput::PressDown()) {
+      held_ = focus_ == kLevelRow || focus_ == kDifficultyRow ? -1 : focus_;
+      if (focus_ == kLevelRow) ChooseLevel(levelIndex == kGeneratedLevelIndex ? kLaidOutLevelIndex : kGeneratedLevelIndex);
+      if (focus_ == kDifficultyRow) StepDifficulty(1);
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
-    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+    if (menuinput::PressUp() && held_ >= 0) {
       UIButton& b = *rows[static_cast<std::size_t>(held_)];
       held_ = -1;
       b.OnPointerUp(key);
@@ -213,6 +256,11 @@ class MenuControls : public engine::Component {
   }
 
  private:
+  void ShowDifficulty() {
+    for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
+      uikit::FaceOf(*difficultyButtons[i]).color = kDifficulties[i] == difficulty_ ? uikit::kFaceLit : uikit::kFace;
+    }
+  }
   std::size_t Digits() const { return seed.size() - (!seed.empty() && seed[0] == '-' ? 1 : 0); }
   void ShowSeed() {
     const std::string shown = Digits() == 0 ? "random" : seed;
@@ -224,8 +272,25 @@ class MenuControls : public engine::Component {
 
   int focus_ = 0;
   int held_ = -1;
+  Difficulty difficulty_ = Difficulty::Normal;
+  bool settingsOpen_ = false;
   bool bannerAsked_ = false;
 };
+
+// Black at the top fading to clear at the foot, smoothly: a shade with a
+// hard lower edge drew a dark band across the maze behind the menu.
+std::shared_ptr<engine::Sprite> FadeDownSprite() {
+  constexpr int kRows = 64;
+  std::vector<uint8_t> px(kRows * 4, 255);
+  for (int y = 0; y < kRows; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);  // 0 at the top row
+    const float a = 1 - t * t * (3 - 2 * t);
+    px[static_cast<std::size_t>(y) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+  auto texture = std::make_shared<engine::Texture>(1, kRows, std::move(px));
+  texture->name = "fade down";
+  return engine::Sprite::Create(texture, "fade down");
+}
 
 void BuildBackdrop(engine::World& w, const LevelData& generated) {
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
@@ -295,8 +360,9 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
   engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
-  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -250}, {4000, 500}), Color(0, 0, 0, 0.55f));
-  BuildBannerStrip(w, canvas);
+  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700}), Color(0, 0, 0, 0.7f), FadeDownSprite());
+  // Clear of the menu's column and the arrow beside it.
+  BuildBannerStrip(w, canvas).sideways = 170;
 
   MainMenu& menu = canvasObject.AddComponent<MainMenu>();
   auto& controls = canvasObject.AddComponent<MenuControls>();
@@ -316,33 +382,47 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   look.fontSize = 50;
   const float x = kColumnX;
   auto row = [&](const char* name, const char* label, float y) -> UIButton& {
-    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 104}, label, look, false);
+    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 86}, label, look, false);
   };
-  UIButton& play = row("Play Button", "Play", 150);
+  UIButton& play = row("Play Button", "Play", 170);
   // The level row: two halves, the chosen one lit.
-  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 75}, {520, 86});
   uikit::ButtonLook half = look;
   half.fontSize = 36;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 104},
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 86},
                                   "Grown maze", half, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 104},
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 86},
                                   "The house", half, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
+  // The difficulty row: four quarters, the chosen one lit.
+  engine::RectTransform& difficultyRow = Rect(w, "Difficulty Row", canvas, {0.5f, 0.5f}, {x, -20}, {520, 86});
+  uikit::ButtonLook quarter = look;
+  quarter.fontSize = 27;
+  for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
+    const Difficulty d = kDifficulties[i];
+    UIButton& b = uikit::Button(w, std::string(DifficultyTitle(d)) + " Button", difficultyRow.transform(), {0.5f, 0.5f},
+                                {-195.0f + 130.0f * static_cast<float>(i), 0}, {126, 86}, DifficultyTitle(d), quarter,
+                                false);
+    controls.difficultyButtons.push_back(b);
+  }
+  UIButton& difficultyHolder = difficultyRow.sceneObject().AddComponent<UIButton>();
+  difficultyHolder.hidden = false;
   uikit::ButtonLook seedLook = look;
   seedLook.fontSize = 38;
-  UIButton& seedField = row("Seed Field", "", -100);
+  UIButton& seedField = row("Seed Field", "", -115);
   {
     auto& face = seedField.buttonRect->transform();
     controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
   }
-  UIButton& board = row("Leaderboard Button", "Leaderboard", -225);
-  UIButton& quit = row("Quit Button", "Quit", -350);
-  controls.rows = {play, levelHolder, seedField, board, quit};
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -210);
+  UIButton& settingsButton = row("Settings Button", "Settings", -305);
+  UIButton& quit = row("Quit Button", "Quit", -400);
+  controls.rows = {play, levelHolder, difficultyHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
   controls.houseButton = house;
-  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
+  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 185}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
   controls.marker = marker;
 
@@ -353,8 +433,14 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });
   quit.onPointerUp.AddListener([&menu] { menu.QuitGame(); });
-  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &quit};
-  for (int i = 0; i < 5; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
+  for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
+    const Difficulty d = kDifficulties[i];
+    UIButton& b = *controls.difficultyButtons[i];
+    b.onPointerDown.AddListener([c] { c->Choose(MenuControls::kDifficultyRow); });
+    b.onPointerUp.AddListener([c, d] { c->PickDifficulty(d); });
+  }
+  UIButton* order[] = {&play, &levelHolder, &difficultyHolder, &seedField, &board, &settingsButton, &quit};
+  for (int i = 0; i < 7; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
 
   // The seed's pad, for a finger.
   engine::RectTransform& pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -170}, {560, 680});
@@ -395,7 +481,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   controls.review = review;
   Label(Rect(w, "Version", canvas, {0, 0}, {140, 40}, {240, 40}), std::string("v") + kAppVersion, 26, uikit::kDimInk);
   Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
-        "\u2191 \u2193 choose   \u2190 \u2192 level   0-9 seed   Enter presses", 30, uikit::kDimInk);
+        "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30, uikit::kDimInk);
 
   UIBar* bar = nullptr;
   menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);
@@ -411,6 +497,12 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   PromptPanels prompts = BuildPromptPanels(w, canvas);
   controls.rating = *prompts.rating;
   controls.update = *prompts.update;
+
+  SettingsPanel& settings = BuildSettingsPanel(w, canvas);
+  controls.settings = settings;
+  engine::Ref<SettingsPanel> settingsRef(settings);
+  settingsButton.onPointerUp.AddListener([settingsRef] { settingsRef->Open(); });
+  AddSettingsApplier(w, canvas);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "support/LaidOutLevel.hpp"
 
+#include "engine/scenes/SceneManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -114,8 +115,10 @@ TEST_F(LevelScreensTest, TheHudButtonPausesAndAFingerOnResumeGoesOn) {
 
 TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   Tap(Key::Escape);
-  // Down twice: Main menu. There is none yet, so the level stays as it was.
+  // Down three times: Main menu. There is none yet, so the level stays as it was.
+  const int loads = world.GetSystem<engine::SceneManager>().LoadCount();
   engine::Log::Clear();
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
@@ -123,8 +126,11 @@ TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   EXPECT_TRUE(gm->IsPaused());
   EXPECT_FALSE(gm->fadeIn->ActiveSelf()) << "no fade to black";
   Steps(2);
-  EXPECT_EQ(GameManager::instance, gm) << "no scene load";
-  // Up three times from Main menu: Resume, then round to Quit; Down: Resume.
+  // Counted, not compared by address: a new scene's manager may land where
+  // the old one was freed.
+  EXPECT_EQ(world.GetSystem<engine::SceneManager>().LoadCount(), loads) << "no scene load";
+  // Up four times from Main menu: Resume, then round to Quit; Down: Resume.
+  Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
@@ -141,6 +147,7 @@ TEST_F(LevelScreensTest, RestartReloadsTheLevelAndCountsTheReload) {
   const int32_t reloads = AdCheatDetection::reloadCount;
   const engine::Ref<GameManager> old(*gm);
   Tap(Key::Escape);
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
   Steps(2);
