@@ -61,6 +61,11 @@ bool AudioClip::SamplesMade() const { return made_.load(std::memory_order_acquir
 
 bool AudioClip::SamplesReady() const {
   if (SamplesMade()) return true;
+  // A short clip costs a millisecond or two: made at once, it sounds on time.
+  if (sampleCount_ <= static_cast<std::size_t>(sampleRate) * 2) {
+    Samples();
+    return true;
+  }
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   Samples();
   return true;

@@ -36,10 +36,10 @@ struct AudioClip {
   const std::vector<float>& Samples() const;
   // True once the samples exist (always, for a clip not synthesized).
   bool SamplesMade() const;
-  // True when the samples exist; otherwise starts making them on a thread
-  // of their own (once) and answers false, so that a long clip never holds
-  // up the frame that first plays it. Where threads cannot be started they
-  // are made at once.
+  // True when the samples exist. A clip of two seconds or less is made at
+  // once; a longer one starts being made on a thread of its own (once) and
+  // answers false until done, so that it never holds up the frame that
+  // first plays it. Where threads cannot be started it is made at once.
   bool SamplesReady() const;
 
   // A silent clip of `length` seconds (negative lengths count as 0).

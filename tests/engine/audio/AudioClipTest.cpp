@@ -72,35 +72,40 @@ TEST(AudioClipTest, ARateOfZeroIsRefused) {
   EXPECT_THROW(AudioClip::Synthesized("none", 10, 0, [] { return std::vector<float>(10); }), InvalidOperation);
 }
 
-// The device's snapshot is where a clip is first heard: it starts making
-// the samples of the clips that play, off the game's thread, leaves their
-// sources out of the mix until they are made, and never makes the others.
-TEST(AudioClipTest, TheSnapshotStartsThePlayingClipsAndMixesThemOnceMade) {
+// The device's snapshot is where a clip is first heard: it makes a short
+// playing clip at once, starts a long one off the game's thread and leaves
+// its source out of the mix until it is made, and never makes the clips of
+// sources that do not play.
+TEST(AudioClipTest, TheSnapshotMakesThePlayingClipsShortAtOnceLongBeside) {
   World world{WorldOptions{0.1}};
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> calls = 0;
-  auto& playing = world.CreateObject("Playing").AddComponent<AudioSource>();
-  playing.clip = AudioClip::Synthesized("slow", 100, 100, [&calls, released] {
+  std::atomic<int> calls = 0, shortCalls = 0, quietCalls = 0;
+  auto& slow = world.CreateObject("Long").AddComponent<AudioSource>();
+  slow.clip = AudioClip::Synthesized("long", 300, 100, [&calls, released] {
     ++calls;
     released.wait();
-    return std::vector<float>(100, 0.5f);
+    return std::vector<float>(300, 0.5f);
   });
+  auto& quick = world.CreateObject("Short").AddComponent<AudioSource>();
+  quick.clip = Counted(shortCalls, 200, 200);
   auto& quiet = world.CreateObject("Quiet").AddComponent<AudioSource>();
-  std::atomic<int> quietCalls = 0;
   quiet.clip = Counted(quietCalls, 100, 100);
   world.Step();
-  playing.Play();
+  slow.Play();
+  quick.Play();
   world.Step();
   std::vector<VoiceState> voices;
   SnapshotSources(world.GetSystem<AudioSystem>(), voices);
-  EXPECT_TRUE(voices.empty());
-  release.set_value();
-  for (int i = 0; i < 500 && !playing.clip->SamplesMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  SnapshotSources(world.GetSystem<AudioSystem>(), voices);
   ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip, quick.clip);
+  release.set_value();
+  for (int i = 0; i < 500 && !slow.clip->SamplesMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  SnapshotSources(world.GetSystem<AudioSystem>(), voices);
+  ASSERT_EQ(voices.size(), 2u);
   EXPECT_NEAR(voices[0].time, 0.1, 1e-6);  // where the source is now, not where it started
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(shortCalls, 1);
   EXPECT_FALSE(quiet.clip->SamplesMade());
   EXPECT_EQ(quietCalls, 0);
 }
