@@ -48,8 +48,14 @@ class PostProcessVolume : public Component {
   // hold off.
   bool holdScene = false;
 
-  // The volume in use in the current world, or null.
+  // The volume in use in the current world, or null: the first enabled one
+  // on an active object, kept in a list as they are enabled, so that a frame
+  // does not search the world's objects for it.
   static PostProcessVolume* Active();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~PostProcessVolume() override;
 };
 
 }  // namespace engine
