@@ -25,7 +25,8 @@ struct Options {
   std::optional<int64_t> atFrame;       // the frame of the screenshot
   bool mute = false;
   bool debugDraw = false;
-  bool bot = false;                     // the autoplay bot plays
+  bool bot = false;                     // an autoplay bot plays
+  std::string botSkill = "expert";      // which: expert (reads the whole level) or novice
   bool stateHash = false;               // print the state's hash at the end
   std::string levelFile;                // a level file instead of the built-in one
   std::string inputFile;                // input events played from this file
