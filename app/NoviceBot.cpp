@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMesh.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/enemy/RipperRoomDetector.hpp"
 #include "game/enemy/RunSteps.hpp"
@@ -71,7 +72,7 @@ bool NoviceBot::Known(const void* thing) const {
 
 const NoviceBot::KnownCell* NoviceBot::Cell(IntVector2 c) const {
   auto it = cells_.find(Key(c));
-  if (it == cells_.end() || now_ - it->second.since < kReaction) return nullptr;
+  if (it == cells_.end() || now_ - it->second.since < kReaction || !it->second.cell) return nullptr;
   return &it->second;
 }
 
@@ -112,7 +113,9 @@ bool NoviceBot::OnScreen(Vec3 p) const {
 void NoviceBot::See(const void* thing) { seen_.emplace(thing, now_); }
 
 void NoviceBot::Look() {
-  const engine::Camera* cam = engine::Camera::Main();
+  // The camera that draws the picture (the bot acts between frames, so ask
+  // this world's drawing, not the current one).
+  const engine::Camera* cam = world_->GetSystem<engine::RenderSystem>().DrawingCamera();
   haveCamera_ = cam != nullptr;
   if (cam) {
     aspect_ = static_cast<float>(platform_->DrawableWidth()) / static_cast<float>(std::max(1, platform_->DrawableHeight()));
@@ -133,8 +136,9 @@ void NoviceBot::Look() {
   if (cells_.empty()) {
     MazeCell* a = nullptr;
     MazeCell* b = nullptr;
-    for (auto& column : maze->cells) {
-      for (auto& c : column) {
+    for (auto& room : maze->rooms) {
+      if (!room) continue;
+      for (auto& c : room->cells) {
         if (!c) continue;
         if (!a) {
           a = c.Get();
@@ -149,19 +153,28 @@ void NoviceBot::Look() {
     if (a) origin_ = a->Position() - Vec3(a->coordinates.x * spacing_, 0, a->coordinates.z * spacing_);
   }
   if (!haveCamera_) return;
-  for (auto& column : maze->cells) {
-    for (auto& ref : column) {
+  for (auto& room : maze->rooms) {
+    if (!room) continue;
+    for (auto& ref : room->cells) {
       MazeCell* c = ref.Get();
-      if (!c || cells_.count(Key(c->coordinates)) || !c->sceneObject().ActiveInHierarchy()) continue;
+      if (!c || !c->sceneObject().ActiveInHierarchy()) continue;
+      auto known = cells_.find(Key(c->coordinates));
+      // A cell seen while the maze still grows shows the sides it has so far.
+      if (known != cells_.end() && known->second.sides == 4) continue;
       if (!OnScreen(c->Position())) continue;
-      KnownCell k;
-      k.cell = c;
-      k.since = now_;
+      KnownCell& k = known != cells_.end() ? known->second : cells_[Key(c->coordinates)];
+      if (known == cells_.end()) {
+        k.cell = c;
+        k.since = now_;
+      }
+      k.open = 0;
+      k.sides = 0;
       for (int d = 0; d < 4; ++d) {
         const MazeCellEdge* e = c->edges[static_cast<std::size_t>(d)].Get();
-        if (e && dynamic_cast<const MazePassage*>(e) && e->otherCell) k.open |= static_cast<uint8_t>(1 << d);
+        if (!e) continue;
+        ++k.sides;
+        if (dynamic_cast<const MazePassage*>(e) && e->otherCell) k.open |= static_cast<uint8_t>(1 << d);
       }
-      cells_.emplace(Key(c->coordinates), k);
     }
   }
   auto look = [&](const engine::Transform& t, const void* thing) {
@@ -628,7 +641,7 @@ void NoviceBot::Act(engine::Platform& platform, engine::World& world) {
   engine::SceneObject* player = world.FindWithTag("Player");
   me_ = player ? player->GetComponent<PlayerMovement>() : nullptr;
   finger_.Attach(platform, world, me_);
-  if (manager_ != level_) {
+  if (!level_ || level_.Get() != manager_) {
     NewLevelSeen();
     level_ = manager_;
   }

@@ -96,6 +96,7 @@ class NoviceBot : public Bot {
     engine::Ref<MazeCell> cell;
     double since = 0;
     uint8_t open = 0;  // bit d: the side in direction d is an opening
+    int sides = 0;     // sides it has shown (fewer while the maze grows)
   };
   struct Sighting {
     double at = 0;
@@ -133,7 +134,7 @@ class NoviceBot : public Bot {
   engine::World* world_ = nullptr;
   PlayerMovement* me_ = nullptr;
   GameManager* manager_ = nullptr;
-  const void* level_ = nullptr;
+  engine::Ref<GameManager> level_;  // empty once that level is gone: a reload forgets
   BotFinger finger_;
   double now_ = 0;
   float aspect_ = 16.0f / 9.0f;
