@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 
+#include "game/level/Difficulty.hpp"
+
 namespace app {
 namespace {
 
@@ -69,7 +71,9 @@ const char* Usage() {
          "                         user, print it once kept, and exit (repeatable; scripts)\n"
          "  --ads MODE             on (default), off (no advertisement loads) or test\n"
          "                         (advertisements marked as tests)\n"
-         "  --ads-game-id ID       the game's identifier with the advertising service\n";
+         "  --ads-game-id ID       the game's identifier with the advertising service\n"
+         "  --difficulty NAME      practice (no enemy), easy, normal or hard, for this run\n"
+         "                         (default: the stored setting 'difficulty', else normal)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -134,6 +138,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
            return false;
          }
          o.ads = v;
+         return true;
+       }},
+      {"--difficulty",
+       [&](const std::string& v) {
+         if (!ParseDifficulty(v)) {
+           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           return false;
+         }
+         o.difficulty = v;
          return true;
        }},
       {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},

@@ -37,6 +37,7 @@ struct Options {
   std::vector<int64_t> reportScores;    // escape times to report, then exit
   std::string ads = "on";               // on, off (every load fails) or test (cards marked)
   std::string adsGameId;                // empty: the stored setting, else the build's
+  std::string difficulty;               // practice, easy, normal or hard; empty: the stored setting
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

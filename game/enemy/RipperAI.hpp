@@ -71,6 +71,9 @@ class RipperAI : public engine::Component {
   FloatRange lostPlayerTime{2, 4};
   FloatRange laughDelay{4, 8};
   float chaseMusicFadeDuration = 0.5f;
+  // After a respawn, the fewest cells the player must walk to reach the
+  // enemy; 0: any room but the player's.
+  int32_t respawnDistance = 0;
   engine::Ref<engine::AudioSource> laughSource;
   engine::Ref<engine::AudioSource> source;  // the chase music
   SFX chaseSFX;

@@ -44,7 +44,7 @@ void ReadRange(const ObjectReader& r, const std::string& key, engine::Vec2& out,
 void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
   r.OnlyKeys({"walkSpeed", "sneakSpeed", "chaseSpeed", "speedSmooth", "turnSpeed", "runChance", "seeDistance",
               "catchDistance", "seeAngle", "detectTime", "lostPlayerTime", "laughDelay", "chaseMusicFadeDuration",
-              "idleStates"});
+              "idleStates", "respawnDistance"});
   r.Float("walkSpeed", e.walkSpeed, 0, 100);
   r.Float("sneakSpeed", e.sneakSpeed, 0, 100);
   r.Float("chaseSpeed", e.chaseSpeed, 0, 100);
@@ -58,6 +58,7 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
   ReadRange(r, "lostPlayerTime", e.lostPlayerTime, 0, 600);
   ReadRange(r, "laughDelay", e.laughDelay, 0, 600);
   r.Float("chaseMusicFadeDuration", e.chaseMusicFadeDuration, 0, 60);
+  r.Int("respawnDistance", e.respawnDistance, 0, 2 * kMaxMazeSide * kMaxMazeSide);
   if (!r.Has("idleStates")) return;
   const json& list = r.Get("idleStates");
   // The idle after a locker search is the one at position 2.
@@ -73,6 +74,18 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
     s.Float("speed", idle.speed, 0.01, 100);
     e.idleStates.push_back(idle);
   }
+}
+
+void ReadFootSteps(const ObjectReader& r, FootStepsValues& f) {
+  r.OnlyKeys({"stepsVolume", "stepSpeed", "maxStepNoiseDistance"});
+  r.Float("stepsVolume", f.stepsVolume, 0, 1);
+  r.Float("stepSpeed", f.stepSpeed, 0, 10);
+  r.Float("maxStepNoiseDistance", f.maxStepNoiseDistance, 0, 100);
+}
+
+void ReadMazeDoor(const ObjectReader& r, MazeDoorValues& d) {
+  r.OnlyKeys({"hearDistance"});
+  r.Float("hearDistance", d.hearDistance, 0.001, 1000);
 }
 
 // A list of numbers, each within [lo, hi].
@@ -164,11 +177,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
-  if (components.Has("MazeDoor")) {
-    ObjectReader r(components.Get("MazeDoor"), "components.MazeDoor", level.file);
-    r.OnlyKeys({"hearDistance"});
-    r.Float("hearDistance", level.door.hearDistance, 0.001, 1000);
-  }
+  if (components.Has("MazeDoor")) ReadMazeDoor(components.Object("MazeDoor"), level.door);
   if (components.Has("MovePad")) {
     ObjectReader r(components.Get("MovePad"), "components.MovePad", level.file);
     r.OnlyKeys({"dragRadius"});
@@ -197,14 +206,8 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Float("followSpeed", level.camera.followSpeed, 0, 1000);
     r.Float("fadeOutDelay", level.camera.fadeOutDelay, 0, 60);
   }
-  if (components.Has("RipperAI")) ReadEnemy(ObjectReader(components.Get("RipperAI"), "components.RipperAI", level.file), level.enemy);
-  if (components.Has("FootSteps")) {
-    ObjectReader r(components.Get("FootSteps"), "components.FootSteps", level.file);
-    r.OnlyKeys({"stepsVolume", "stepSpeed", "maxStepNoiseDistance"});
-    r.Float("stepsVolume", level.footSteps.stepsVolume, 0, 1);
-    r.Float("stepSpeed", level.footSteps.stepSpeed, 0, 10);
-    r.Float("maxStepNoiseDistance", level.footSteps.maxStepNoiseDistance, 0, 100);
-  }
+  if (components.Has("RipperAI")) ReadEnemy(components.Object("RipperAI"), level.enemy);
+  if (components.Has("FootSteps")) ReadFootSteps(components.Object("FootSteps"), level.footSteps);
   ReadItemValues(components, level.items);
   if (components.Has("NoizeVizualisator")) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
@@ -218,6 +221,23 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Bool("heartbeat", level.ambience.heartbeat);
   }
 }
+
+}  // namespace
+
+void ReadDifficultyComponents(const ObjectReader& components, LevelData& level) {
+  components.OnlyKeys({"GameManager", "RipperAI", "FootSteps", "MazeDoor"});
+  if (components.Has("GameManager")) {
+    const ObjectReader r = components.Object("GameManager");
+    // How the level is built stays the level's.
+    r.OnlyKeys({"playerLifes"});
+    r.Int("playerLifes", level.gameManager.playerLifes, 0, 99);
+  }
+  if (components.Has("RipperAI")) ReadEnemy(components.Object("RipperAI"), level.enemy);
+  if (components.Has("FootSteps")) ReadFootSteps(components.Object("FootSteps"), level.footSteps);
+  if (components.Has("MazeDoor")) ReadMazeDoor(components.Object("MazeDoor"), level.door);
+}
+
+namespace {
 
 void ReadRoomSettings(const ObjectReader& top, LevelData& level) {
   if (!top.Has("roomSettings")) {

@@ -132,6 +132,7 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.lostPlayerTime = Range(v.lostPlayerTime);
   ai.laughDelay = Range(v.laughDelay);
   ai.chaseMusicFadeDuration = v.chaseMusicFadeDuration;
+  ai.respawnDistance = v.respawnDistance;
   for (const IdleStateValues& s : v.idleStates) ai.idleStates.push_back(IdleState{s.clipLength, s.index, s.speed});
   ai.eyes = eyes.transform();
   ai.agent = agent;

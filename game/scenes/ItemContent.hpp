@@ -11,6 +11,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/World.hpp"
 #include "game/level/LevelFile.hpp"
+#include "game/scenes/ItemPlacement.hpp"
 
 class Cabinet;
 class Candy;
@@ -21,17 +22,8 @@ class IconFX;
 class Inventory;
 struct LevelScreens;
 class ItemManager;
-class Maze;
 class PlayerMovement;
 class UIImage;
-
-struct ItemPlacement {
-  std::vector<LevelLayout::WallSpot> cabinets;
-  LevelLayout::WallSpot lock;
-  LevelLayout::Exit exit;
-  // The player's cell, where the props go.
-  IntVector2 start{0, 0};
-};
 
 // The interface pieces the items drive. The pop-ups and the inventory's
 // rectangle, icon and slot row come from the HUD; the items' builder adds
@@ -67,12 +59,6 @@ ExitDoor& BuildExitDoor(engine::World& w, engine::Transform& parent, engine::Vec
 // A drawing on the floor that shows, with no words, how the clocks and the
 // lock go together (a view object), and a balloon, in the start cell.
 void BuildProps(engine::World& w, engine::Transform& parent, engine::Vec3 start);
-
-// Places for a grown maze, drawn from the shared generator: the exit on the
-// outer wall of a border cell as far from `start` as the maze allows, the
-// lock on another wall of that cell, and `cabinets` cabinets against walls,
-// one to a cell, spread over the rooms, none in the start or exit cell.
-ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets);
 
 // A pit beyond the outer wall on `side` of the cell centred at `cellCentre`:
 // its trigger volume, tagged "Exit", ends the level for whoever drops in,
