@@ -34,6 +34,15 @@ ClockReading ReadClockFace(const Clock& clock) {
   return r;
 }
 
+std::vector<UIButton*> LockPairs(const PlayerMovement& player) {
+  std::vector<UIButton*> pairs;
+  if (!player.puzzletPanel) return pairs;
+  for (engine::Transform* t : player.puzzletPanel->transform().Children()) {
+    if (auto* b = t->sceneObject().GetComponent<UIButton>()) pairs.push_back(b);
+  }
+  return pairs;
+}
+
 UIButton* NextPairToFlip(const CandyLock& lock, const PlayerMovement& player,
                          const std::function<int(const Candy*)>& timeOf) {
   if (lock.isFlipping || !player.puzzletPanel) return nullptr;
@@ -49,10 +58,7 @@ UIButton* NextPairToFlip(const CandyLock& lock, const PlayerMovement& player,
   std::sort(order.begin(), order.end(), [&](const Candy* a, const Candy* b) {
     return engine::math::Dot(a->transform().Position(), left) > engine::math::Dot(b->transform().Position(), left);
   });
-  std::vector<UIButton*> pairs;
-  for (engine::Transform* t : player.puzzletPanel->transform().Children()) {
-    if (auto* b = t->sceneObject().GetComponent<UIButton>()) pairs.push_back(b);
-  }
+  const std::vector<UIButton*> pairs = LockPairs(player);
   for (std::size_t i = 0; i + 1 < order.size() && i < pairs.size(); ++i) {
     if (timeOf(order[i]) <= timeOf(order[i + 1])) continue;
     return pairs[i];

@@ -3,6 +3,7 @@
 // lock's puzzle: the same marks a person reads, the arrow's colour, the
 // minute hand and the candies' places along the lock.
 #include <functional>
+#include <vector>
 
 class Candy;
 class CandyLock;
@@ -23,6 +24,9 @@ ClockReading ReadClockFace(const Clock& clock);
 // The pair button of the lock's panel to press next so that the candies run
 // along the lock, from the player's left, in the order of `timeOf`; null when
 // they already do, while a pair is flipping, or with no panel.
+// The pair buttons of the lock's panel, from the player's left.
+std::vector<UIButton*> LockPairs(const PlayerMovement& player);
+
 UIButton* NextPairToFlip(const CandyLock& lock, const PlayerMovement& player,
                          const std::function<int(const Candy*)>& timeOf);
 

@@ -85,6 +85,7 @@ void NoviceBot::NewLevelSeen() {
   finger_.Lift();
   NewLevel();
   listed_ = false;
+  playing_ = false;
   cabinets_.clear();
   clocks_.clear();
   lockers_.clear();
@@ -152,7 +153,10 @@ void NoviceBot::Look() {
     if (a && b) spacing_ = FlatDistance(a->Position(), b->Position()) / static_cast<float>(std::abs(b->coordinates.x - a->coordinates.x));
     if (a) origin_ = a->Position() - Vec3(a->coordinates.x * spacing_, 0, a->coordinates.z * spacing_);
   }
-  if (!haveCamera_) return;
+  // The grown maze's intro shows it whole from high above, too fast and far
+  // to learn: it learns from the picture once it has been given control.
+  if (me_->canControl) playing_ = true;
+  if (!haveCamera_ || !playing_) return;
   for (auto& room : maze->rooms) {
     if (!room) continue;
     for (auto& ref : room->cells) {
@@ -335,6 +339,8 @@ void NoviceBot::StartTask(Task task, Vec3 target, float near, const void* thing)
 }
 
 void NoviceBot::EndTask(bool done) {
+  engine::Log::Debug(std::string("novice: ") + kTaskNames[static_cast<int>(task_)] + (done ? " done" : " failed") +
+                     " in phase " + std::to_string(phase_));
   if (!done && thing_ && ++tries_ >= kTries) {
     skipped_.push_back({thing_, now_ + kSkipSeconds});
     tries_ = 0;
@@ -392,7 +398,15 @@ void NoviceBot::ChooseTask() {
       allTimes = allTimes && std::any_of(clockTimes_.begin(), clockTimes_.end(), [&](const auto& t) { return t.first == c.Get(); });
     }
   }
-  if (lockKnown && found >= wanted && (allTimes || !frontierCell) && !skipped(lock)) {
+  int unread = 0;
+  int knownClocks = 0;
+  for (auto& ref : clocks_) {
+    if (ref && Known(ref.Get())) ++knownClocks;
+    if (ref && Known(ref.Get()) && !clocksRead_.count(ref.Get())) ++unread;
+  }
+  if (lockKnown && found >= wanted && (allTimes || (!frontierCell && unread == 0)) && !skipped(lock)) {
+    engine::Log::Debug("novice: to the lock with " + std::to_string(clockTimes_.size()) + " clocks read" +
+                       (frontierCell ? "" : ", nothing left to explore") + "; cells known " + std::to_string(cells_.size()) + ", clocks known " + std::to_string(knownClocks) + " of " + std::to_string(clocks_.size()));
     return StartTask(Task::Lock, lock->tform->Position() + 0.45f * Flat(lock->tform->Forward()), 0.08f, lock);
   }
   int best = std::numeric_limits<int>::max();
@@ -447,7 +461,17 @@ void NoviceBot::Steer(Vec3 direction, float deflection) {
   }
   aimError_ += (aimErrorGoal_ - aimError_) * 0.1f;
   const float a = engine::math::kDeg2Rad * aimError_;
-  const Vec3 d{direction.x * std::cos(a) - direction.z * std::sin(a), 0, direction.x * std::sin(a) + direction.z * std::cos(a)};
+  Vec3 d{direction.x * std::cos(a) - direction.z * std::sin(a), 0, direction.x * std::sin(a) + direction.z * std::cos(a)};
+  // Not into a locker it has seen by the way: the push loses the part that
+  // would face the player into it.
+  const Vec3 at = me_->Position();
+  for (auto& ref : lockers_) {
+    Locker* l = ref.Get();
+    if (!l || !Known(l) || !l->enterPosition || FlatDistance(l->enterPosition->Position(), at) > 0.9f) continue;
+    const Vec3 in = -Flat(l->FaceDirection());
+    const float along = engine::math::Dot(engine::math::Normalized(Flat(d) + Vec3(1e-6f, 0, 0)), engine::math::Normalized(in));
+    if (along > 0.5f) d = Flat(d) - engine::math::Dot(Flat(d), engine::math::Normalized(in)) * engine::math::Normalized(in);
+  }
   finger_.Push(d, deflection);
 }
 
@@ -523,6 +547,7 @@ void NoviceBot::RunTask() {
     return false;
   };
   auto next = [&](int phase) {
+    engine::Log::Debug("novice: " + std::string(kTaskNames[static_cast<int>(task_)]) + " phase " + std::to_string(phase));
     phase_ = phase;
     phaseFrames_ = 0;
     phaseSince_ = now_;
@@ -613,7 +638,21 @@ void NoviceBot::RunTask() {
             }
             return 1000;
           };
-          if (UIButton* pair = NextPairToFlip(*lock, *me_, timeOf)) finger_.Press(BotFinger::ButtonCentre(*pair));
+          if (lock->isFlipping) return;
+          if (UIButton* pair = NextPairToFlip(*lock, *me_, timeOf)) {
+            finger_.Press(BotFinger::ButtonCentre(*pair));
+          } else if (now_ - phaseSince_ > 1.0) {
+            // What it read gives no more flips and the lock stays shut: it
+            // tries a pair at random.
+            const auto pairs = LockPairs(*me_);
+            engine::Log::Debug("novice: a pair at random of " + std::to_string(pairs.size()));
+            if (!pairs.empty()) {
+              const auto i = static_cast<std::size_t>(random_.Range(0, static_cast<int32_t>(pairs.size())));
+              finger_.Press(BotFinger::ButtonCentre(*pairs[i]));
+            }
+          } else {
+            return;
+          }
           phaseSince_ = now_;
           return;
         }

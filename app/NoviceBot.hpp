@@ -9,8 +9,10 @@
 // hidden room's cells are not). A seen cell shows its sides (walls and
 // openings). The enemy is seen while its centre is in the picture and its
 // body is drawn, and heard while its running steps sound or its chase
-// music plays. What it knows of the level is what it has seen since the
-// level was loaded; a reload after the last life starts it afresh.
+// music plays. What it knows of the level is what it has seen since it was
+// first given control in this level (the grown maze's intro shows the maze
+// whole, too far and fast to learn); a reload after the last life starts it
+// afresh.
 //
 // How it is slow and loose. Whatever it sees or hears reaches its
 // decisions 0.25 s later (kReaction), and it presses a button 0.25 s after
@@ -31,7 +33,8 @@
 //   5. All candies held and the lock seen, and either a clock read for
 //      every candy or nothing left to explore: to the lock; it sets the
 //      pairs in the order its clocks told (a candy whose clock it never
-//      read goes to the end).
+//      read goes to the end), and when that gives no flip and the lock
+//      stays shut, it flips pairs at random.
 //   6. The nearest seen cabinet not yet opened (while candies are missing)
 //      or seen clock not yet read, along the cells it knows: go and use it.
 //   7. Else the nearest cell it knows with an opening to a cell it has not
@@ -144,6 +147,7 @@ class NoviceBot : public Bot {
   // What the level holds, found once when its deal is done; only what has
   // been on screen is known.
   bool listed_ = false;
+  bool playing_ = false;  // has had control of the player in this level
   std::vector<engine::Ref<Cabinet>> cabinets_;
   std::vector<engine::Ref<Clock>> clocks_;
   std::vector<engine::Ref<Locker>> lockers_;
