@@ -302,7 +302,11 @@ void NoviceBot::Flee() {
     if (past) continue;
     auto t = theirs.find(key);
     const float far = t != theirs.end() ? static_cast<float>(t->second) : 12.0f;
-    const float score = far - 0.5f * static_cast<float>(steps) + random_.Range(0.0f, 0.5f);
+    // A dead end it can see is a trap.
+    const KnownCell* k = Cell(c);
+    int ways = 0;
+    for (int dir = 0; dir < 4; ++dir) ways += (k->open >> dir) & 1;
+    const float score = far - 0.5f * static_cast<float>(steps) - (ways <= 1 ? 4.0f : 0.0f) + random_.Range(0.0f, 0.5f);
     if (score > best) {
       best = score;
       goal = c;
@@ -443,12 +447,22 @@ void NoviceBot::ChooseTask() {
     return StartTask(task, target, 0.08f, thing);
   }
   if (frontierCell) return StartTask(Task::Explore, frontierTarget, 0.25f, frontierCell);
-  // Nothing new to find: somewhere it knows, at random.
+  // Nothing new in sight: the nearest known cell it has not stood in (what
+  // lies at the picture's edges shows itself there), else any at random.
+  const KnownCell* goal = nullptr;
+  int goalSteps = std::numeric_limits<int>::max();
   std::vector<const KnownCell*> known;
-  for (const auto& [key, n] : steps) known.push_back(Cell({key.first, key.second}));
+  for (const auto& [key, n] : steps) {
+    const KnownCell* k = Cell({key.first, key.second});
+    known.push_back(k);
+    if (!k->stoodIn && n < goalSteps && !skipped(k->cell.Get())) {
+      goalSteps = n;
+      goal = k;
+    }
+  }
   if (known.empty()) return;
-  const KnownCell* k = known[static_cast<std::size_t>(random_.Range(0, static_cast<int32_t>(known.size())))];
-  StartTask(Task::Roam, k->cell->Position(), 0.3f, nullptr);
+  if (!goal) goal = known[static_cast<std::size_t>(random_.Range(0, static_cast<int32_t>(known.size())))];
+  StartTask(Task::Roam, goal->cell->Position(), 0.3f, goal->cell.Get());
 }
 
 // ---- the hand
@@ -691,6 +705,9 @@ void NoviceBot::Act(engine::Platform& platform, engine::World& world) {
   }
   Look();
   UpdateBelief();
+  if (const MazeCell* here = me_->GetPlayerCell()) {
+    if (auto it = cells_.find(Key(here->coordinates)); it != cells_.end()) it->second.stoodIn = true;
+  }
 
   if (me_->IsHidden && !me_->IsCatched) {
     if (!wasHidden_) hiddenSince_ = now_;
@@ -718,7 +735,7 @@ void NoviceBot::Act(engine::Platform& platform, engine::World& world) {
     EndTask(true);
   }
   // Second thoughts while exploring or roaming: new things come into view.
-  if ((task_ == Task::Explore || task_ == Task::Roam) && now_ - chosenAt_ > kRethink && nudgeFrames_ == 0) {
+  if (task_ == Task::Explore && now_ - chosenAt_ > kRethink && nudgeFrames_ == 0) {
     rethinking_ = true;
     rethought_ = task_;
     task_ = Task::None;

@@ -26,9 +26,9 @@
 //      enemy is in sight or heard.
 //   3. The enemy seen or heard within 4 units, or its chase music on: run.
 //      It runs to the known cell, 2 to 8 cells away along what it knows,
-//      that is farthest from where it last saw or heard the enemy, and not
-//      past it; it runs until it has neither seen nor heard the enemy for
-//      3 s.
+//      that is farthest from where it last saw or heard the enemy, not
+//      past it and not a dead end it can see; it runs until it has neither
+//      seen nor heard the enemy for 3 s.
 //   4. The lock open and the exit seen: to the exit and down.
 //   5. All candies held and the lock seen, and either a clock read for
 //      every candy or nothing left to explore: to the lock; it sets the
@@ -38,8 +38,10 @@
 //   6. The nearest seen cabinet not yet opened (while candies are missing)
 //      or seen clock not yet read, along the cells it knows: go and use it.
 //   7. Else the nearest cell it knows with an opening to a cell it has not
-//      seen: go there and through.
-//   8. Else a known cell at random.
+//      seen: go there and through, thinking again every half second as
+//      new cells come into view.
+//   8. Else the nearest known cell it has not stood in yet (things at the
+//      picture's edge show themselves there), else a known cell at random.
 // Ways are planned over the cells it has seen; the last metres around
 // furniture follow the navigation mesh only where it lies on seen cells.
 // A target it cannot reach after three tries waits 40 s.
@@ -100,6 +102,7 @@ class NoviceBot : public Bot {
     double since = 0;
     uint8_t open = 0;  // bit d: the side in direction d is an opening
     int sides = 0;     // sides it has shown (fewer while the maze grows)
+    bool stoodIn = false;
   };
   struct Sighting {
     double at = 0;
