@@ -63,6 +63,12 @@ bool NoviceBot::KnowsCell(IntVector2 c) const {
   return it != cells_.end() && now_ - it->second.since >= kReaction;
 }
 
+int NoviceBot::KnownCells() const {
+  int n = 0;
+  for (const auto& [key, k] : cells_) n += now_ - k.since >= kReaction ? 1 : 0;
+  return n;
+}
+
 bool NoviceBot::Knows(const void* thing) const { return Known(thing); }
 
 bool NoviceBot::Known(const void* thing) const {

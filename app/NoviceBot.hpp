@@ -89,7 +89,7 @@ class NoviceBot : public Bot {
   // What it knows, and since when it has known it (for tests and the log).
   bool KnowsCell(IntVector2 coordinates) const;
   bool Knows(const void* thing) const;
-  int KnownCells() const { return static_cast<int>(cells_.size()); }
+  int KnownCells() const;
   // The enemy as its decisions see it now (kReaction late): in sight or
   // heard, and where.
   bool EnemyPerceived() const { return belief_.perceived; }
