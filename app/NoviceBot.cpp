@@ -43,6 +43,7 @@ constexpr double kStuckSeconds = 3.0;    // no progress towards the target
 constexpr int kTries = 3;                // failed this often: the target waits
 constexpr double kSkipSeconds = 40.0;    // for this long
 constexpr double kRethink = 0.5;         // seconds between second thoughts while exploring
+constexpr double kFleeRethink = 1.0;     // and while running
 constexpr float kAimWander = 8.0f;       // degrees either side the stick's direction drifts
 constexpr float kCabinetFront = 0.25f;
 constexpr float kClockFront = 0.45f;
@@ -301,10 +302,16 @@ void NoviceBot::Flee() {
   for (const auto& [key, steps] : mine) {
     if (steps < 2 || steps > 8) continue;
     const IntVector2 c{key.first, key.second};
-    // Not past the enemy.
+    // Not past the enemy: no step of the way within a cell of it (along the
+    // openings it knows), or nearer to it than here when it is that close.
     const auto route = Route(here->coordinates, c);
+    auto apart = [&](IntVector2 r) {
+      auto it = theirs.find(Key(r));
+      return it == theirs.end() ? std::numeric_limits<int>::max() : it->second;
+    };
+    const int now = apart(here->coordinates);
     bool past = false;
-    for (const IntVector2& r : route) past = past || (std::abs(r.x - them.x) + std::abs(r.z - them.z) <= 1);
+    for (std::size_t i = 1; i < route.size(); ++i) past = past || apart(route[i]) < std::min(now, 2);
     if (past) continue;
     auto t = theirs.find(key);
     const float far = t != theirs.end() ? static_cast<float>(t->second) : 12.0f;
@@ -319,7 +326,27 @@ void NoviceBot::Flee() {
       found = true;
     }
   }
-  if (!found) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "novice: flee, the enemy %.2f away%s, %s", FlatDistance(lastEnemyAt_, me_->Position()),
+                belief_.chaseMusic ? " and chasing" : "", found ? "a way out" : "no way out");
+  engine::Log::Debug(line);
+  if (!found) {
+    // Cornered: through whichever opening of this cell leads farthest from it.
+    const KnownCell* k = Cell(here->coordinates);
+    float farthest = FlatDistance(here->Position(), lastEnemyAt_);
+    for (int dir = 0; k && dir < 4; ++dir) {
+      if (!(k->open & (1 << dir))) continue;
+      const KnownCell* n = Cell(here->coordinates + MazeDirections::ToIntVector2(static_cast<MazeDirection>(dir)));
+      if (!n) continue;
+      const float d = FlatDistance(n->cell->Position(), lastEnemyAt_);
+      if (d > farthest) {
+        farthest = d;
+        goal = n->cell->coordinates;
+        found = true;
+      }
+    }
+    if (!found) return;
+  }
   const KnownCell* k = Cell(goal);
   StartTask(Task::Flee, k->cell->Position(), 0.3f, nullptr);
 }
@@ -733,8 +760,9 @@ void NoviceBot::Act(engine::Platform& platform, engine::World& world) {
     return;
   }
   if (InDanger()) {
-    if (task_ != Task::Flee) {
-      finger_.Lift();
+    // It looks again every second on the run: the enemy has moved.
+    if (task_ != Task::Flee || now_ - chosenAt_ > kFleeRethink) {
+      if (task_ != Task::Flee) finger_.Lift();
       Flee();
     }
   } else if (task_ == Task::Flee && now_ - lastPerceived_ > kCalmSeconds) {

@@ -27,8 +27,10 @@
 //   3. The enemy seen or heard within 4 units, or its chase music on: run.
 //      It runs to the known cell, 2 to 8 cells away along what it knows,
 //      that is farthest from where it last saw or heard the enemy, not
-//      past it and not a dead end it can see; it runs until it has neither
-//      seen nor heard the enemy for 3 s.
+//      past it and not a dead end it can see (with none, through the
+//      opening of its cell that leads farthest from it), looking again
+//      every second; it runs until it has neither seen nor heard the enemy
+//      for 3 s.
 //   4. The lock open and the exit seen: to the exit and down.
 //   5. All candies held and the lock seen, and either a clock read for
 //      every candy or nothing left to explore: to the lock; it sets the
