@@ -45,6 +45,13 @@ void Bot::Count(const engine::World& world, const PlayerMovement* me, const Game
   }
 }
 
+bool Bot::OutOfLivesNow() {
+  // A game over earlier in the run starts the level over with its lives
+  // back; only the final scare still up says the lives ran out.
+  const GameManager* gm = GameManager::instance;
+  return gm && gm->jumpScareFinal && gm->jumpScareFinal->ActiveSelf();
+}
+
 std::string Bot::Summary(const engine::World& world) {
   tally_.frames = world.clock().frameCount;
   tally_.gameTime = world.clock().gameTime;
@@ -56,7 +63,7 @@ std::string Bot::Summary(const engine::World& world) {
     outcome = e;
   } else if (tally_.gameTime - lastDone_ > kStuckRunSeconds) {
     outcome = "no (stuck)";
-  } else if (tally_.gameOvers > 0) {
+  } else if (OutOfLivesNow()) {
     outcome = "no (caught out of lives)";
   } else {
     outcome = "no (cap)";

@@ -50,6 +50,7 @@ class Bot {
   // whether it was the last life), the candies held, the escape. `doing`
   // names the bot's task for the log.
   void Count(const engine::World& world, const PlayerMovement* me, const GameManager* manager, const char* doing);
+  static bool OutOfLivesNow();
   // A reloaded level: a catch still showing is not counted again.
   void NewLevel() { wasCatched_ = false; }
 

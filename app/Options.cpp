@@ -61,6 +61,9 @@ const char* Usage() {
          "                         only what its screen has shown, reacts late, steers loosely\n"
          "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
          "                         state (equal for runs that behaved the same)\n"
+         "  --test-keys            Space, P, S, F, O and D act as test keys (reload, deal the\n"
+         "                         candies, spin, flip, open the exit, kick the camera); a\n"
+         "                         run in which one acted reports no score\n"
          "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
          "                         'FRAME pointer down X Y', ...), in a window or headless\n"
          "  --record FILE          write the run's input events to FILE in the same form\n"
@@ -156,7 +159,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw},
-                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores}};
+                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
+                                              {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;

@@ -28,6 +28,7 @@ struct Options {
   bool bot = false;                     // an autoplay bot plays
   std::string botSkill = "expert";      // which: expert (reads the whole level) or novice
   bool stateHash = false;               // print the state's hash at the end
+  bool testKeys = false;                // Space, P, S, F, O and D act (and the run reports no score)
   std::string levelFile;                // a level file instead of the built-in one
   std::string inputFile;                // input events played from this file
   std::string recordFile;               // the run's input events written here

@@ -28,6 +28,7 @@
 #include "game/screens/MenuScene.hpp"
 #include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
 #include "game/services/AdNetworkManager.hpp"
@@ -288,6 +289,8 @@ std::optional<int> Session::State::Start() {
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
+  TestKeys::enabled = options.testKeys;
+  TestKeys::Reset();
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
 

@@ -3,6 +3,7 @@
 #include "engine/core/WholeFile.hpp"
 #include "game/level/LevelReader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -606,6 +607,36 @@ const std::vector<std::string>& KnownWallVariants() {
   return names;
 }
 
+int32_t SureCabinetCells(IntVector2 size) {
+  const int64_t x = size.x, z = size.z;
+  if (x < 1 || z < 1) return 0;
+  const int64_t inner = std::max<int64_t>(0, x - 2) * std::max<int64_t>(0, z - 2);
+  const int64_t edge = x * z - inner;
+  if (edge < 2) return 0;  // one cell: the start is the exit's cell
+  const IntVector2 start(size.x / 2, size.z / 2);
+  const bool startOnEdge = start.x == 0 || start.z == 0 || start.x == size.x - 1 || start.z == size.z - 1;
+  return static_cast<int32_t>(edge - 1 - (startOnEdge ? 1 : 0));
+}
+
+namespace {
+
+// A grown maze must deal its five candies and five clocks for every seed:
+// maxCabineCount cabinets stay, five more give way to the clocks.
+void CheckGrownDeal(const ObjectReader& top, const LevelData& level) {
+  const int64_t needed = static_cast<int64_t>(level.items.maxCabineCount) + 5;
+  const int32_t room = SureCabinetCells(level.maze.size);
+  if (needed <= room) return;
+  const std::string size = std::to_string(level.maze.size.x) + " x " + std::to_string(level.maze.size.z);
+  top.Fail("components.ItemManager.maxCabineCount",
+           "a grown maze of " + size + " cells has room for " + std::to_string(room) +
+               " cabinets whatever its seed (one in each cell on its edge but the exit's and the start's), but the "
+               "deal needs " + std::to_string(needed) + ": maxCabineCount (" +
+               std::to_string(level.items.maxCabineCount) +
+               ") for the candies and five for the clocks; lower maxCabineCount or grow a larger maze");
+}
+
+}  // namespace
+
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   json j;
   PlaceTracker places;
@@ -645,6 +676,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   } else if (!level.gameManager.CreateLevel) {
     top.Fail("", "a level needs a layout, or components.GameManager.CreateLevel set to true");
   }
+  if (!top.Has("layout")) CheckGrownDeal(top, level);
   return level;
 }
 

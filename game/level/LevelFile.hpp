@@ -230,6 +230,13 @@ struct LevelData {
 // The wall variants the content can build.
 const std::vector<std::string>& KnownWallVariants();
 
+// The cabinets a grown maze of `size` cells has room for, whatever its
+// seed: one in every cell on the maze's edge (each has an outer wall), less
+// the exit's cell and the start's (the centre) when it is on the edge. Inner
+// cells may have no wall at all (with one room look every inner passage of
+// a grown maze opens). A grown level whose deal needs more is refused.
+int32_t SureCabinetCells(IntVector2 size);
+
 class LevelReader;
 // The components a difficulty may set over a level's own values (the
 // enemy, the noise it hears, the player's lives), read with the level

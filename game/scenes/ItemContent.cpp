@@ -105,7 +105,7 @@ Candy& BuildCandy(World& w, engine::Transform& holder, int index) {
   auto& o = w.CreateObject(look.name, &holder);
   o.SetLayer(layers::Default);
   // The lock's rays find the candy by this collider.
-  o.AddComponent<engine::SphereCollider>().radius = 0.05f;
+  o.AddComponent<engine::SphereCollider>().radius = kCandyRadius;
   BuildCandyShape(w, o.transform(), look.shape, CandyMaterial(index), 0.1f, layers::Default);
   Candy& candy = o.AddComponent<Candy>();
   candy.icon = CandyIcon(index);

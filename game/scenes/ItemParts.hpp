@@ -26,6 +26,8 @@ inline constexpr float kCabinetWidth = 0.56f;
 inline constexpr float kCabinetHeight = 0.5f;
 // Where candies and clocks wait for the deal, out of sight under the maze.
 inline const Vec3 kParked{0, -20, 0};
+// The sphere by which the lock's rays find a candy.
+inline constexpr float kCandyRadius = 0.05f;
 
 inline std::shared_ptr<engine::Material> Paint(engine::Color c, const char* name, float glow = 0) {
   auto m = engine::Material::Create(c, name);

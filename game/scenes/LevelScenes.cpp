@@ -18,6 +18,7 @@
 #include "game/scenes/CatchAftermath.hpp"
 #include "game/scenes/EnemyContent.hpp"
 #include "game/scenes/JoystickContent.hpp"
+#include "game/screens/EndGameScreen.hpp"
 #include "game/screens/LeaderboardContent.hpp"
 #include "game/art/Layers.hpp"
 #include "game/scenes/LevelIntro.hpp"
@@ -157,7 +158,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   AddPauseMusic(*gm.pauseScreen);
   AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
-  BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
+  LeaderboardPanel& leaderboard = BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
+  BuildEndGameButtons(w, *gm.endGameScreen, gm, leaderboard);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
   return gm;
 }

@@ -52,6 +52,12 @@ namespace {
 constexpr float kPlaceHeight = 0.5f;
 constexpr float kPlaceOut = 0.06f;
 constexpr float kPlaceSpacing = 0.14f;
+// A pair's sideways rays reach through the candy on the neighbouring place
+// and stop well short of the one after it: beside an empty place a longer
+// ray would take a candy two places off, stacking two on one place or
+// swinging one off the board.
+constexpr float kSlotReach = kPlaceSpacing * 0.5f + kCandyRadius;
+static_assert(kSlotReach < kPlaceSpacing * 1.5f - kCandyRadius, "a pair's ray would reach two places off");
 
 // Keeps the puzzle panel's buttons under the pairs they flip, as the
 // lock's close-up shows them.
@@ -185,6 +191,7 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
     slot.candyLock = lock;
     slot.pivot = pivot.transform();
     slot.flipDuration = values.flipDuration;
+    slot.checkDistance = kSlotReach;
     lock.slots.push_back(slot);
 
     auto& b = w.CreateObject("Flip " + std::to_string(i), &panel.transform());
