@@ -80,8 +80,11 @@ Vec3 Step(MazeDirection d) {
 
 // A close-up camera: off until its object is switched on, and while on it
 // draws over the player's camera.
+// A close-up shows the thing looked at, never the player leaning over it
+// (nor, where `hidden` says so, other layers: the floor's drawing under a
+// clock's face).
 engine::SceneObject& CloseUp(World& w, const char* name, engine::Transform& parent, Vec3 at, Vec3 lookAt, Vec3 up,
-                             float fieldOfView) {
+                             float fieldOfView, uint32_t hidden = 0) {
   auto& o = w.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
   o.transform().SetLocalRotation(engine::math::LookRotation(lookAt - at, up));
@@ -91,6 +94,7 @@ engine::SceneObject& CloseUp(World& w, const char* name, engine::Transform& pare
   cam.farClipPlane = 10;
   cam.depth = 5;
   cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  cam.cullingMask = ~(engine::LayerToMask(layers::Player) | hidden);
   o.AddComponent<ViewCamera>();
   o.SetActive(false);
   return o;
@@ -244,7 +248,8 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
   }
   // The close-up from above, twelve o'clock at the top of the picture,
   // ticking while it is on.
-  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40,
+                      engine::LayerToMask(layers::FloorArt));
   auto& tick = cam.AddComponent<engine::AudioSource>();
   tick.clip = sounds::ClockTick();
   tick.loop = true;
@@ -612,11 +617,14 @@ void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
     return m;
   }();
   auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
-                     layers::Default);
+                     layers::FloorArt);
   // The quad faces -z: laid face up, its top edge to the north.
   sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
   auto& look = note.AddComponent<ViewObject>();
-  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+  // Looked at from a little east of its centre, so the sheet sits left of
+  // the LOOK button (bottom right) and under the timer.
+  look.viewCamera =
+      CloseUp(w, "Drawing Camera", note.transform(), {0.08f, 0.46f, 0}, {0.08f, 0, 0.0001f}, {0, 0, 1}, 40);
 
   // A red balloon tied to the floor in a corner of the start.
   auto& tie = w.CreateObject("Balloon", &parent);
