@@ -58,6 +58,7 @@ void InputSystem::InputStep() {
   events.swap(queue_);
   for (const Queued& e : events) {
     if (e.isKey) {
+      keyboardUsed_ = true;
       auto i = static_cast<std::size_t>(e.key);
       if (e.down && !held_[i]) {
         held_[i] = true;

@@ -98,6 +98,9 @@ bool Platform::OpenWindow() {
     return false;
   }
   context_ = context;
+  for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+    if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) touchScreen_ = true;
+  }
   vsyncOn_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
   UpdateDrawableSize();
@@ -168,6 +171,7 @@ bool Platform::PumpEvents(World& world) {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             UpdateDrawableSize();
           }
+          if (e.window.event == SDL_WINDOWEVENT_LEAVE) input.SetHoverPosition(std::nullopt);
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -191,6 +195,8 @@ bool Platform::PumpEvents(World& world) {
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             pointer(Kind::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), 0);
+          } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            input.SetHoverPosition(ToDrawable({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
           }
           break;
         case SDL_MOUSEBUTTONUP:
@@ -200,6 +206,8 @@ bool Platform::PumpEvents(World& world) {
           }
           break;
         case SDL_FINGERDOWN: {
+          input.SetTouchScreen(true);
+          input.SetHoverPosition(std::nullopt);
           const auto id = static_cast<long long>(e.tfinger.fingerId);
           if (PointerOfFinger(id) >= 0) break;
           for (int p = mouseDown_ ? 1 : 0; p < kPointerCount; ++p) {
@@ -233,6 +241,7 @@ bool Platform::PumpEvents(World& world) {
     // corner of the window.
     UpdateDrawableSize();
   }
+  if (touchScreen_) input.SetTouchScreen(true);
   input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
   render.SetScreenSize(drawableWidth_, drawableHeight_);
   return !quit_ && !world.QuitRequested();
@@ -249,13 +258,17 @@ void Platform::Deliver(WindowEvent event, World& world) {
     input.QueueKey(event.key, down);
     return;
   }
-  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
-  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-  const Vec2 pixels{event.position.x * sx, static_cast<float>(drawableHeight_) - event.position.y * sy};
+  const Vec2 pixels = ToDrawable(event.position);
   const auto type = event.kind == Kind::PointerDown ? PointerEvent::Type::Press
                     : event.kind == Kind::PointerMove ? PointerEvent::Type::Move
                                                       : PointerEvent::Type::Release;
   input.QueuePointer({type, pixels, event.pointerId});
+}
+
+Vec2 Platform::ToDrawable(Vec2 window) const {
+  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  return {window.x * sx, static_cast<float>(drawableHeight_) - window.y * sy};
 }
 
 int Platform::PointerOfFinger(long long finger) const {

@@ -90,6 +90,8 @@ class Platform {
   bool OpenWindow();
   // The pointer id of a finger that is down, or -1.
   int PointerOfFinger(long long finger) const;
+  // Window pixels (origin top-left) to drawable pixels (origin bottom-left).
+  Vec2 ToDrawable(Vec2 window) const;
   void UpdateDrawableSize();
 
   PlatformOptions options_;
@@ -97,6 +99,7 @@ class Platform {
   void* context_ = nullptr;
   bool videoInitialised_ = false;
   bool fullscreen_ = false;
+  bool touchScreen_ = false;  // a direct touch device was found
   int windowedWidth_ = 0;
   int windowedHeight_ = 0;
   bool vsyncOn_ = false;
