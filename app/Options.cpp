@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 
+#include "game/level/Difficulty.hpp"
+
 namespace app {
 namespace {
 
@@ -57,6 +59,9 @@ const char* Usage() {
          "                         adds it when headless); it ends with a summary line\n"
          "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
          "                         state (equal for runs that behaved the same)\n"
+         "  --test-keys            Space, P, S, F, O and D act as test keys (reload, deal the\n"
+         "                         candies, spin, flip, open the exit, kick the camera); a\n"
+         "                         run in which one acted reports no score\n"
          "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
          "                         'FRAME pointer down X Y', ...), in a window or headless\n"
          "  --record FILE          write the run's input events to FILE in the same form\n"
@@ -67,7 +72,9 @@ const char* Usage() {
          "                         user, print it once kept, and exit (repeatable; scripts)\n"
          "  --ads MODE             on (default), off (no advertisement loads) or test\n"
          "                         (advertisements marked as tests)\n"
-         "  --ads-game-id ID       the game's identifier with the advertising service\n";
+         "  --ads-game-id ID       the game's identifier with the advertising service\n"
+         "  --difficulty NAME      practice (no enemy), easy, normal or hard, for this run\n"
+         "                         (default: the stored setting 'difficulty', else normal)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -134,6 +141,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
          o.ads = v;
          return true;
        }},
+      {"--difficulty",
+       [&](const std::string& v) {
+         if (!ParseDifficulty(v)) {
+           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           return false;
+         }
+         o.difficulty = v;
+         return true;
+       }},
       {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},
       {"--report-score", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.reportScores.push_back(n); })},
       {"--get-setting", [&](const std::string& v) { o.getSettings.push_back(v); return !v.empty() || (error = "expects a key", false); }},
@@ -141,7 +157,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
-                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores}};
+                                              {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
+                                              {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;

@@ -27,6 +27,7 @@ struct Options {
   bool debugDraw = false;
   bool bot = false;                     // the autoplay bot plays
   bool stateHash = false;               // print the state's hash at the end
+  bool testKeys = false;                // Space, P, S, F, O and D act (and the run reports no score)
   std::string levelFile;                // a level file instead of the built-in one
   std::string inputFile;                // input events played from this file
   std::string recordFile;               // the run's input events written here
@@ -36,6 +37,7 @@ struct Options {
   std::vector<int64_t> reportScores;    // escape times to report, then exit
   std::string ads = "on";               // on, off (every load fails) or test (cards marked)
   std::string adsGameId;                // empty: the stored setting, else the build's
+  std::string difficulty;               // practice, easy, normal or hard; empty: the stored setting
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

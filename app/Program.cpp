@@ -21,11 +21,14 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/level/DifficultyFile.hpp"
 #include "game/level/LevelFile.hpp"
 #include "game/scenes/KeyboardScene.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
 #include "game/services/AdNetworkManager.hpp"
@@ -240,6 +243,7 @@ std::optional<int> Session::State::Start() {
   // Every level file is read, and refused when malformed, before anything
   // is built.
   LevelData generated, laidOut;
+  DifficultyLevels difficulties;
   try {
     const std::filesystem::path dir = LevelsDir();
     auto builtIn = [&dir](const char* name) {
@@ -252,6 +256,11 @@ std::optional<int> Session::State::Start() {
     };
     generated = builtIn("generated.json");
     laidOut = builtIn("cellar.json");
+    const std::string difficultyFile = (dir / "difficulty.json").string();
+    if (!std::filesystem::exists(difficultyFile)) {
+      throw LevelFileError(difficultyFile, "", "not found; it is looked for beside the built-in levels");
+    }
+    difficulties = DifficultyLevels::Read(difficultyFile);
     if (!options.levelFile.empty()) {
       LevelData custom = ReadLevelFile(options.levelFile);
       (custom.layout ? laidOut : generated) = std::move(custom);
@@ -274,11 +283,14 @@ std::optional<int> Session::State::Start() {
     }
   }
   playback = std::make_unique<InputPlayback>(std::move(script));
-  RegisterLevelScenes(generated, laidOut);
+  RegisterLevelScenes(generated, laidOut, difficulties);
+  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
+  TestKeys::enabled = options.testKeys;
+  TestKeys::Reset();
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
 

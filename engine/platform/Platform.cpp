@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -101,6 +102,9 @@ bool Platform::OpenWindow() {
   for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
     if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) touchScreen_ = true;
   }
+  // Pads are a bonus: the game plays on without them.
+  padsInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsInitialised_) Log::Debug(std::string("Platform: no gamepads: ") + SDL_GetError());
   vsyncOn_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
   UpdateDrawableSize();
@@ -111,6 +115,8 @@ bool Platform::OpenWindow() {
 }
 
 Platform::~Platform() {
+  while (!pads_.empty()) ClosePad(pads_.size() - 1, nullptr);
+  if (padsInitialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) {
     GraphicsDevice::Detach();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -232,6 +238,50 @@ bool Platform::PumpEvents(World& world) {
           }
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          for (std::size_t i = 0; i < pads_.size(); ++i) {
+            if (pads_[i].instanceId == e.cdevice.which) {
+              ClosePad(i, &world);
+              break;
+            }
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          if (e.cbutton.button >= static_cast<int>(PadButton::Count)) break;
+          const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+          for (Pad& pad : pads_) {
+            if (pad.instanceId != e.cbutton.which) continue;
+            bool& held = pad.held[e.cbutton.button];
+            if (held == down) break;
+            held = down;
+            WindowEvent b;
+            b.kind = down ? Kind::PadButtonDown : Kind::PadButtonUp;
+            b.padButton = static_cast<PadButton>(e.cbutton.button);
+            Deliver(b, world);
+            break;
+          }
+          break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+          if (e.caxis.axis >= static_cast<int>(PadAxis::Count)) break;
+          const auto axis = static_cast<PadAxis>(e.caxis.axis);
+          const bool trigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
+          const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, trigger ? 0.0f : -1.0f, 1.0f);
+          for (Pad& pad : pads_) {
+            if (pad.instanceId != e.caxis.which) continue;
+            if (pad.axes[e.caxis.axis] == v) break;
+            pad.axes[e.caxis.axis] = v;
+            WindowEvent a;
+            a.kind = Kind::PadAxis;
+            a.padAxis = axis;
+            a.value = v;
+            Deliver(a, world);
+            break;
+          }
+          break;
+        }
         default: break;
       }
     }
@@ -252,6 +302,14 @@ void Platform::Deliver(WindowEvent event, World& world) {
   if (options_.eventObserver) options_.eventObserver(event);
   InputSystem& input = world.GetSystem<InputSystem>();
   using Kind = WindowEvent::Kind;
+  if (event.IsPad()) {
+    if (event.kind == Kind::PadAxis) {
+      input.QueuePadAxis(event.padAxis, event.value);
+    } else {
+      input.QueuePadButton(event.padButton, event.kind == Kind::PadButtonDown);
+    }
+    return;
+  }
   if (event.IsKey()) {
     const bool down = event.kind == Kind::KeyDown;
     if (event.key == Key::F11 && down) SetFullscreen(!fullscreen_);
@@ -269,6 +327,53 @@ Vec2 Platform::ToDrawable(Vec2 window) const {
   const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
   const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
   return {window.x * sx, static_cast<float>(drawableHeight_) - window.y * sy};
+}
+
+void Platform::OpenPad(int deviceIndex) {
+  if (!padsInitialised_ || !SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    Log::Warning(std::string("gamepad could not be opened: ") + SDL_GetError());
+    return;
+  }
+  const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  for (const Pad& pad : pads_) {
+    // SDL tells of pads present at start-up both ways.
+    if (pad.instanceId == id) {
+      SDL_GameControllerClose(c);
+      return;
+    }
+  }
+  Pad pad;
+  pad.controller = c;
+  pad.instanceId = id;
+  pads_.push_back(pad);
+  const char* name = SDL_GameControllerName(c);
+  Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void Platform::ClosePad(std::size_t index, World* world) {
+  Pad pad = pads_[index];
+  pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (world) {
+    // Nothing stays held by a pad that is gone.
+    for (std::size_t b = 0; b < pad.held.size(); ++b) {
+      if (!pad.held[b]) continue;
+      WindowEvent e;
+      e.kind = WindowEvent::Kind::PadButtonUp;
+      e.padButton = static_cast<PadButton>(b);
+      Deliver(e, *world);
+    }
+    for (std::size_t a = 0; a < pad.axes.size(); ++a) {
+      if (pad.axes[a] == 0) continue;
+      WindowEvent e;
+      e.kind = WindowEvent::Kind::PadAxis;
+      e.padAxis = static_cast<PadAxis>(a);
+      Deliver(e, *world);
+    }
+    Log::Info("gamepad disconnected");
+  }
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
 }
 
 int Platform::PointerOfFinger(long long finger) const {

@@ -1,5 +1,7 @@
 #pragma once
-// The arrow keys as a finger on the joystick, for desktop play. While any
+// The arrow keys (W, A, S and D too, unless they are kept for testing), a
+// gamepad's D-pad and its left stick as a finger on the joystick, for
+// desktop and couch play. While any
 // arrow is held it presses the MovePad at the rest point, drags to the rest
 // point + direction x dragRadius (in pixels: canvas units times the
 // canvas's scale), and releases once no arrow is held. It calls the pad's
@@ -30,8 +32,14 @@ class KeyboardJoystick : public engine::Component {
   // Where the virtual finger goes down.
   engine::Ref<engine::Transform> restPoint;
 
-  // The arrows held, as a direction of length 0 or 1 (x right, y up).
+  // A stick this little off centre is at rest (a worn pad drifts).
+  static constexpr float kStickDeadZone = 0.2f;
+
+  // The arrows held, as a direction of length 0 or 1 (x right, y up); when
+  // none is held, the left stick's push (StickDirection).
   static engine::Vec2 ArrowDirection();
+  // The left stick beyond its dead zone, rescaled to reach 1 at the rim.
+  static engine::Vec2 StickDirection();
   // True between the virtual press and its release.
   bool IsPressing() const { return pressing_; }
 

@@ -130,7 +130,11 @@ class ScareShake : public engine::Component {
     float elapsed = 0;
     while (elapsed < seconds) {
       const float amp = amount * (1 - elapsed / seconds);
-      rect->SetAnchoredPosition(home_ + Vec2(Jitter() * amp, Jitter() * amp));
+      // Drawn one after the other: the order of a call's arguments is the
+      // compiler's, and the browser build's differs from the native one's.
+      const float dx = Jitter() * amp;
+      const float dy = Jitter() * amp;
+      rect->SetAnchoredPosition(home_ + Vec2(dx, dy));
       co_await engine::NextFrame();
       elapsed += engine::Time::UnscaledDeltaTime();
     }

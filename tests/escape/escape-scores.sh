@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Plays an escape from start to end through scripted input and checks that
-# the next `--scores` lists exactly that one escape time: in a room where
-# the player starts at the lock (tests/escape/room.json, scene 2), P puts
-# the five candies into the inventory, a hold of USE sets them into the
+# Plays an escape from start to end through scripted input, helped by the
+# test key P, and checks that such a run keeps no escape time: in a room
+# where the player starts at the lock (tests/escape/room.json, scene 2), P
+# puts the five candies into the inventory, a hold of USE sets them into the
 # lock, taps on the swap buttons sort them, the lock opens the exit and the
-# player walks east into it.
+# player walks east into it. The log must say once that the run reports no
+# score, and the next `--scores` must list none.
 #
 # The swaps are worked out from the deal the game logs after P, so a change
 # of the deal does not break the check; a change of the screen's layout
@@ -18,8 +19,8 @@ work=$(mktemp -d /tmp/maze-escape-check-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330
 run() {  # run FRAMES INPUT DATA-DIR
-  "$program" --headless --scene 2 --level tests/escape/room.json --seed 7 --frames "$1" --input "$2" \
-    --data-dir "$3" 2>&1
+  "$program" --headless --test-keys --scene 2 --level tests/escape/room.json --seed 7 --frames "$1" \
+    --input "$2" --data-dir "$3" --log-level debug 2>&1
 }
 
 printf '130 key down P\n131 key up P\n' >"$work/deal.txt"
@@ -53,8 +54,16 @@ if [[ -n $unusual ]]; then
   echo "the escape printed: $unusual" >&2
   exit 1
 fi
-if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 1 ]] || ! grep -q 'reported' <<<"$log"; then
-  echo "expected one escape time after one escape" >&2
+if ! grep -q 'test key P used' <<<"$log" || ! grep -q 'timer: Escape time .* not reported' <<<"$log"; then
+  echo "the run did not escape with the help of the test key P" >&2
+  exit 1
+fi
+if [[ $(grep -c 'reports no score' <<<"$log") != 1 ]]; then
+  echo "expected the log to say once that the run reports no score" >&2
+  exit 1
+fi
+if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 0 ]] || grep -q 'games service: reported' <<<"$log"; then
+  echo "expected no escape time after an escape helped by a test key" >&2
   exit 1
 fi
 echo "passed"

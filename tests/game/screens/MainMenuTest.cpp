@@ -29,7 +29,7 @@ class MainMenuTest : public ::testing::Test {
     AdNetworkManager::deploymentGameId = "test-game";
     Ads(AdvertisingService::Mode::On);
     AdCheatDetection::reloadCount = 0;
-    static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [3, 3]}}})";
+    static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [4, 4]}, "ItemManager": {"maxCabineCount": 5}}})";
     LevelData generated = ParseLevel(kGenerated, "generated.json");
     RegisterLevelScenes(generated, ParseLevel(kThreeRoomsOneLife, "laid-out.json"));
     RegisterMenuScene(generated);
@@ -264,6 +264,7 @@ TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
   ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
   tap(engine::Key::Escape);
   ASSERT_TRUE(GameManager::instance->IsPaused());
+  tap(engine::Key::Down);  // Settings
   tap(engine::Key::Down);
   tap(engine::Key::Enter);  // Restart
   ASSERT_TRUE(Card().IsShowing());
