@@ -19,6 +19,7 @@
 #include "game/scenes/EnemyContent.hpp"
 #include "game/scenes/JoystickContent.hpp"
 #include "game/screens/EndGameScreen.hpp"
+#include "game/screens/FirstRunHints.hpp"
 #include "game/screens/LeaderboardContent.hpp"
 #include "game/art/Layers.hpp"
 #include "game/scenes/LevelIntro.hpp"
@@ -161,6 +162,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   LeaderboardPanel& leaderboard = BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   BuildEndGameButtons(w, *gm.endGameScreen, gm, leaderboard);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
+  BuildFirstRunHints(w, canvasObject.transform(), &gm, player);
   return gm;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
 #include "game/flow/GameManager.hpp"
@@ -373,4 +374,20 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
     EXPECT_EQ(scenes().ActiveSceneIndex(), c.scene);
     EXPECT_EQ(AdCheatDetection::reloadCount, reloads + (c.scene == kLaidOutLevelIndex ? 1 : 0));
   }
+}
+
+// On a touch screen the menu tells no keys, until a keyboard is used there.
+TEST_F(MainMenuTest, TheRowOfKeysHidesOnATouchScreenUntilAKeyIsPressed) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  engine::SceneObject* row = world.FindByName("Keys", true);
+  ASSERT_NE(row, nullptr);
+  engine::Text& keys = *row->GetComponent<engine::Text>();
+  world.Step();
+  EXPECT_TRUE(keys.enabled()) << "a screen without fingers";
+  input.SetTouchScreen(true);
+  world.Step();
+  EXPECT_FALSE(keys.enabled());
+  input.QueueKey(engine::Key::Down, true);
+  world.Step();
+  EXPECT_TRUE(keys.enabled());
 }
