@@ -20,6 +20,7 @@
 #include "game/scenes/JoystickContent.hpp"
 #include "game/screens/EndGameScreen.hpp"
 #include "game/screens/FirstRunHints.hpp"
+#include "game/screens/PauseMap.hpp"
 #include "game/screens/LeaderboardContent.hpp"
 #include "game/art/Layers.hpp"
 #include "game/scenes/LevelIntro.hpp"
@@ -163,6 +164,7 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   BuildEndGameButtons(w, *gm.endGameScreen, gm, leaderboard);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
   BuildFirstRunHints(w, canvasObject.transform(), &gm, player);
+  BuildPauseMap(w, *gm.pauseScreen, player);
   return gm;
 }
 
