@@ -295,7 +295,7 @@ TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
 // keys, and Escape back to the menu; the leaderboard opens over it and
 // Escape closes that first.
 TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
-  enum class Way { FingerOnMainMenu, KeysToMainMenu, EscapeKey, EnterPlaysAgain, FingerPlaysAgainAdsOff };
+  enum class Way { FingerOnMainMenu, KeysToMainMenu, PadToMainMenu, EscapeKey, EnterPlaysAgain, FingerPlaysAgainAdsOff };
   struct Case {
     const char* name;
     Way way;
@@ -304,6 +304,7 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
   const Case cases[] = {
       {"a finger on Main menu", Way::FingerOnMainMenu, kMainMenuIndex},
       {"Right twice, Enter", Way::KeysToMainMenu, kMainMenuIndex},
+      {"the pad's right twice, A", Way::PadToMainMenu, kMainMenuIndex},
       {"Escape", Way::EscapeKey, kMainMenuIndex},
       {"Enter on Play again, through the card", Way::EnterPlaysAgain, kLaidOutLevelIndex},
       {"a finger on Play again, no card", Way::FingerPlaysAgainAdsOff, kLaidOutLevelIndex},
@@ -358,6 +359,14 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
         tap(engine::Key::Right);
         tap(engine::Key::Right);
         tap(engine::Key::Enter);
+        break;
+      case Way::PadToMainMenu:
+        for (engine::PadButton b : {engine::PadButton::DpadRight, engine::PadButton::DpadRight, engine::PadButton::A}) {
+          input.QueuePadButton(b, true);
+          world.Step();
+          input.QueuePadButton(b, false);
+          world.Step();
+        }
         break;
       case Way::EscapeKey: tap(engine::Key::Escape); break;
       case Way::EnterPlaysAgain:
