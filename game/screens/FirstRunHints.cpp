@@ -37,6 +37,18 @@ bool FirstRunHints::Seen(Hint hint) {
   return (engine::Settings::GetInt(kSeenKey, 0) & (1 << static_cast<int>(hint))) != 0;
 }
 
+bool FirstRunHints::SeenHere(Hint hint) {
+  // The store is read once and again only when a setting changes: a query
+  // a frame would cost more than the rest of the hints together.
+  if (!read_ || settingsGeneration_ != PlayerSettings::Generation()) {
+    read_ = true;
+    settingsGeneration_ = PlayerSettings::Generation();
+    seen_ = engine::Settings::GetInt(kSeenKey, 0);
+    on_ = PlayerSettings::Hints();
+  }
+  return (seen_ & (1 << static_cast<int>(hint))) != 0;
+}
+
 bool FirstRunHints::Due(Hint hint, float dt) {
   PlayerMovement& p = *player;
   Interactable* at = p.InteractableObject.Get();
@@ -67,7 +79,8 @@ void FirstRunHints::Show(Hint hint) {
   shownFor_ = 0;
   line->text = TextOf(hint, engine::Input::System().KeyboardUsed());
   // Kept at once: a hint is worth one look, even if the run ends now.
-  engine::Settings::SetInt(kSeenKey, engine::Settings::GetInt(kSeenKey, 0) | (1 << static_cast<int>(hint)));
+  seen_ = engine::Settings::GetInt(kSeenKey, 0) | (1 << static_cast<int>(hint));
+  engine::Settings::SetInt(kSeenKey, seen_);
 }
 
 void FirstRunHints::Hide() {
@@ -77,7 +90,8 @@ void FirstRunHints::Hide() {
 }
 
 void FirstRunHints::Update() {
-  if (!PlayerSettings::Hints()) {
+  SeenHere(Joystick);  // brings the cached settings up to date
+  if (!on_) {
     if (showing_ >= 0) Hide();
     return;
   }
@@ -100,7 +114,7 @@ void FirstRunHints::Update() {
   if (held) return;
   for (int h = 0; h < kCount; ++h) {
     const Hint hint = static_cast<Hint>(h);
-    if (Seen(hint)) continue;
+    if (SeenHere(hint)) continue;
     if (Due(hint, dt)) {
       Show(hint);
       return;

@@ -50,10 +50,15 @@ class FirstRunHints : public engine::Component {
   void Update() override;
 
  private:
+  bool SeenHere(Hint hint);
   bool Due(Hint hint, float dt);
   void Show(Hint hint);
   void Hide();
 
+  bool read_ = false;
+  uint64_t settingsGeneration_ = 0;
+  int32_t seen_ = 0;
+  bool on_ = true;
   int showing_ = -1;
   float shownFor_ = 0;
   float controlFor_ = 0;

@@ -31,7 +31,20 @@ using engine::Vec3;
 void PlayerMemory::LateUpdate() {
   PlayerMovement* p = player.Get();
   if (!p || p->IsCatched) return;
-  if (MazeCell* cell = p->GetPlayerCell()) {
+  // The floor is looked for again only once the player has moved a little
+  // (or a door may have swung): a ray a frame for a standing player is waste.
+  const Vec3 here = p->Position();
+  const bool moved = engine::math::Length(here - lastLook_) > 0.05f;
+  if (moved || ++framesSinceLook_ >= 15) {
+    lastLook_ = here;
+    framesSinceLook_ = 0;
+    Note(p->GetPlayerCell());
+  }
+  NoteUse(*p);
+}
+
+void PlayerMemory::Note(MazeCell* cell) {
+  if (cell) {
     walked_.insert({cell->coordinates.x, cell->coordinates.z});
     if (cell->room) rooms_.insert(cell->room.Get());
     // A door held open shows the room beyond it.
@@ -42,7 +55,10 @@ void PlayerMemory::LateUpdate() {
       }
     }
   }
-  Interactable* at = p->InteractableObject.Get();
+}
+
+void PlayerMemory::NoteUse(const PlayerMovement& p) {
+  Interactable* at = p.InteractableObject.Get();
   if (!at || noted_.count(at)) return;
   if (auto* cabinet = dynamic_cast<Cabinet*>(at); cabinet && cabinet->IsOpen) {
     noted_.insert(at);

@@ -23,6 +23,7 @@ class Image;
 class RectTransform;
 struct Sprite;
 }  // namespace engine
+class MazeCell;
 class MazeRoom;
 class PlayerMovement;
 
@@ -49,6 +50,11 @@ class PlayerMemory : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void Note(MazeCell* cell);
+  void NoteUse(const PlayerMovement& player);
+
+  engine::Vec3 lastLook_{1e9f, 0, 0};
+  int framesSinceLook_ = 0;
   std::set<std::pair<int, int>> walked_;
   std::set<const MazeRoom*> rooms_;
   std::set<const void*> noted_;  // cabinets and clocks already kept
