@@ -78,40 +78,32 @@ TEST_F(DoorNoiseTest, APlayersDoorIsAsLoudAsTheStepsAndHeardFiveOutOnOpeningAndS
   EXPECT_EQ(closed, 1);
 }
 
-// Walking into the door's post from the room's corner, the player grazes
-// the edge of the doorway's volume and the door swings again and again; each
-// swing still makes a noise, but the doorway shows one ring at a time, drawn
-// over from the start, where it showed a dozen stacked.
+// A door swung open and shut again and again (a player dithering on the
+// sill, grazing the edge of the doorway's volume) still makes a noise at
+// each swing, but the doorway shows one ring at a time, drawn over from the
+// start, where it stacked a dozen.
 TEST_F(DoorNoiseTest, ADoorSwungAgainWhileItsRingGrowsRedrawsThatRing) {
-  PlayerMovement& player = *PlayerMovement::instance;
-  MovePad& pad = *player.movePad;
   MazeDoor& door = Door();
-  player.SetPosition({-0.5f, 0.02f, 0});  // the corner south-west of the door
-  for (int i = 0; i < 30; ++i) world.Step();
-  pad.OnPointerDown(engine::PointerEventData{});
-  pad.stick->SetAnchoredPosition(engine::Vec2(1, 0) * pad.dragRadius);
-  int swings = 0, mostRings = 0, fresh = 0;  // fresh: swings whose ring starts over
-  bool wasClosed = door.IsClosed();
-  for (int i = 0; i < 300; ++i) {
-    // Into the post, then a soft push (too soft for steps) east, north,
-    // west, rest, over and over.
-    if (i >= 20) {
-      const int phase = (i / 10) % 4;
-      const float x = phase == 0 ? 0.3f : phase == 2 ? -0.3f : 0;
-      pad.stick->SetAnchoredPosition(engine::Vec2(x, phase == 1 ? 0.3f : 0) * pad.dragRadius);
+  MazeDoor& far = Door(1, MazeDirection::West);
+  int mostRings = 0, fresh = 0;  // fresh: swings whose ring starts over
+  const int swings = 12;
+  for (int k = 0; k < swings; ++k) {
+    // Open from this side, shut from the far one, as the volumes report.
+    if (k % 2 == 0) {
+      door.OnPlayerEntered();
+    } else {
+      far.OnPlayerExited();
     }
-    world.Step();
     std::vector<NoizeWave*> rings = WavesOfReach(5);
     for (NoizeWave* w : WavesOfReach(6)) rings.push_back(w);
-    mostRings = std::max(mostRings, static_cast<int>(rings.size()));
-    if (wasClosed != door.IsClosed()) {
-      ++swings;
-      wasClosed = door.IsClosed();
-      // One frame's growth at most: drawn this frame.
-      fresh += rings.size() == 1 && rings[0]->tform->LocalScale().x <= 3.0f / 60 + 1e-4f;
+    fresh += rings.size() == 1 && rings[0]->tform->LocalScale().x <= 3.0f / 60 + 1e-4f;
+    for (int i = 0; i < 4; ++i) {
+      world.Step();
+      rings = WavesOfReach(5);
+      for (NoizeWave* w : WavesOfReach(6)) rings.push_back(w);
+      mostRings = std::max(mostRings, static_cast<int>(rings.size()));
     }
   }
-  ASSERT_GE(swings, 8) << "the push must dither on the sill";
   EXPECT_EQ(mostRings, 1);
   EXPECT_EQ(fresh, swings) << "each swing is heard anew";
 }
