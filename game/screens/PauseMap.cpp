@@ -96,7 +96,20 @@ struct Canvas {
 
 }  // namespace
 
-void PauseMap::OnEnable() { Redraw(); }
+void PauseMap::OnEnable() {
+  Fit();
+  Redraw();
+}
+
+void PauseMap::Fit() {
+  if (!panel) return;
+  // In the room right of the pause panel, shrunk on a squarer screen.
+  const float half = engine::RectTransform::Of(sceneObject()).rect().width * 0.5f;
+  const float room = half - pausePanelHalfWidth;
+  const float scale = std::clamp((room - 40) / panel->SizeDelta().x, 0.45f, 1.0f);
+  panel->transform().SetLocalScale({scale, scale, 1});
+  panel->SetAnchoredPosition({-room * 0.5f, 0});
+}
 
 Vec2 PauseMap::OnMap(Vec3 world) const {
   // From the middle of the seen region, which the box centres.
@@ -236,7 +249,7 @@ PauseMap& BuildPauseMap(engine::World& w, engine::SceneObject& pauseScreen, Play
   PlayerMemory& memory = w.CreateObject("Player Memory").AddComponent<PlayerMemory>();
   memory.player = player;
   // Right of the pause panel, clear of its edge on a wide screen.
-  engine::RectTransform& panel = uikit::Rect(w, "Map", pauseScreen.transform(), {1, 0.5f}, {-290, 0}, {500, 600});
+  engine::RectTransform& panel = uikit::Rect(w, "Map", pauseScreen.transform(), {1, 0.5f}, {-285, 0}, {500, 600});
   uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4);
   uikit::Label(uikit::Rect(w, "Title", panel.transform(), {0.5f, 1}, {0, -48}, {460, 60}), "What you have seen", 36,
                uikit::kInk, true);
@@ -249,5 +262,6 @@ PauseMap& BuildPauseMap(engine::World& w, engine::SceneObject& pauseScreen, Play
   map.grid = grid;
   map.box = box;
   map.marks = marks;
+  map.panel = panel;
   return map;
 }

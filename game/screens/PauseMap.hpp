@@ -69,6 +69,9 @@ class PauseMap : public engine::Component {
   engine::Ref<engine::Image> grid;
   engine::Ref<engine::RectTransform> box;
   engine::Ref<engine::RectTransform> marks;
+  // The map's own panel, fitted right of the pause panel as it is shown.
+  engine::Ref<engine::RectTransform> panel;
+  float pausePanelHalfWidth = 390;
   // Texture pixels a cell, and at most this many canvas units a cell (a
   // small seen region is not blown up past it).
   int cellPixels = 12;
@@ -87,6 +90,7 @@ class PauseMap : public engine::Component {
   const Shown& LastShown() const { return shown_; }
 
   void OnEnable() override;
+  void Fit();
   void Redraw();
 
  private:
