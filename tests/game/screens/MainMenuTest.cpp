@@ -16,6 +16,7 @@
 #include "engine/storage/Settings.hpp"
 #include "game/flow/DifficultyChoice.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
@@ -440,4 +441,22 @@ TEST_F(MainMenuTest, TheRowOfKeysHidesOnATouchScreenUntilAKeyIsPressed) {
   input.QueueKey(engine::Key::Down, true);
   world.Step();
   EXPECT_TRUE(keys.enabled());
+}
+
+TEST_F(MainMenuTest, TheSettingsPanelsDifficultyShowsOnTheMenuRowOnceItCloses) {
+  engine::Settings::DeleteAll();
+  SetRunDifficulty(std::nullopt);
+  scenes().LoadSceneNow(kMainMenuIndex);
+  world.Step();
+  ASSERT_EQ(uikit::FaceOf(Button("Normal Button")).color, uikit::kFaceLit);
+  SettingsPanel& panel = *world.FindObjectOfType<SettingsPanel>(true);
+  panel.Open();
+  world.Step();
+  panel.Step(SettingsPanel::Difficulty, -1);  // easy
+  panel.Close();
+  world.RunFrames(2);
+  EXPECT_EQ(CurrentDifficulty(), Difficulty::Easy);
+  EXPECT_EQ(uikit::FaceOf(Button("Easy Button")).color, uikit::kFaceLit);
+  EXPECT_EQ(uikit::FaceOf(Button("Normal Button")).color, uikit::kFace);
+  engine::Settings::DeleteAll();
 }
