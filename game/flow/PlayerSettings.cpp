@@ -46,6 +46,9 @@ void PlayerSettings::SetVolume(Volume which, float value) {
   if (!std::isfinite(value)) value = 1;
   // Kept to a hundredth, so that key steps of a tenth add up exactly.
   value = std::round(std::clamp(value, 0.0f, 1.0f) * 100.0f) / 100.0f;
+  // A drag goes over the same value many times; each write is a synced one.
+  const bool stored = engine::Settings::Store().KindOf(VolumeKey(which)) != engine::SettingsStore::ValueKind::None;
+  if (stored && GetVolume(which) == value) return;
   engine::Settings::SetFloat(VolumeKey(which), value);
   ++generation_;
 }
@@ -84,15 +87,3 @@ void PlayerSettings::ApplyAudio(engine::World& world) {
   audio.SetGroupVolume(engine::AudioGroup::Effects, GetVolume(Volume::Effects));
 }
 
-std::string PlayerSettings::GetDifficulty() {
-  const std::string v = engine::Settings::GetString(kDifficultyKey);
-  for (const char* d : kDifficulties) {
-    if (v == d) return v;
-  }
-  return "normal";
-}
-
-void PlayerSettings::SetDifficulty(const std::string& name) {
-  engine::Settings::SetString(kDifficultyKey, name);
-  ++generation_;
-}

@@ -6,7 +6,7 @@
 //   hints             integer 1 (first-run hints shown, the default) or 0
 //   picture-quality   text "full" (the default) or "light"
 //   frame-rate        integer 1 (the readout in a corner) or 0 (the default)
-//   difficulty        text practice, easy, normal (the default) or hard
+// (The difficulty, beside them, is game/flow/DifficultyChoice.hpp's.)
 //
 // A value that is missing, of the wrong kind or out of range reads as its
 // default (a volume out of range is clamped), so a hand-edited store cannot
@@ -27,7 +27,6 @@ class PlayerSettings {
   static constexpr const char* kHintsKey = "hints";
   static constexpr const char* kPictureQualityKey = "picture-quality";
   static constexpr const char* kFrameRateKey = "frame-rate";
-  static constexpr const char* kDifficultyKey = "difficulty";
 
   enum class Volume { Master, Music, Effects };
   enum class PictureQuality { Full, Light };
@@ -45,11 +44,6 @@ class PlayerSettings {
 
   static bool FrameRateShown();
   static void SetFrameRateShown(bool shown);
-
-  // The difficulty's name, in the order the settings offer them.
-  static std::string GetDifficulty();
-  static void SetDifficulty(const std::string& name);
-  static constexpr const char* kDifficulties[] = {"practice", "easy", "normal", "hard"};
 
   // Counts the changes made through this class in this run.
   static uint64_t Generation() { return generation_; }

@@ -1,7 +1,10 @@
 #include "game/interactables/CandyLock.hpp"
 #include "game/flow/TestKeys.hpp"
 
+#include <string>
+
 #include "engine/core/Error.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -111,6 +114,17 @@ void CandyLock::DrawLock(bool value) {
       break;
     }
   }
+  // Which candy sits in which place, left to right (0: none), for the
+  // scripts that play the lock.
+  std::string placed;
+  for (const auto& checker : checkers) {
+    int value = 0;
+    for (engine::Transform* child : checker->slotPlace->Children()) {
+      if (const Candy* candy = child->sceneObject().GetComponent<Candy>()) value = candy->timeIndex;
+    }
+    placed += " " + std::to_string(value);
+  }
+  engine::Log::Debug("candy lock: its places hold" + placed);
   CheckTheLock();
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/TestKeys.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/PlayerMovement.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool FingerWouldReach(const MovePad& pad, engine::Vec2 point) {
 
 }  // namespace
 
-engine::Vec2 KeyboardJoystick::ArrowDirection() {
+engine::Vec2 KeyboardJoystick::ArrowDirection(bool dpad) {
   using engine::Input;
   using engine::Key;
   engine::Vec2 d{0, 0};
@@ -39,10 +40,10 @@ engine::Vec2 KeyboardJoystick::ArrowDirection() {
   if (Input::GetKey(Key::Down) || (letters && Input::GetKey(Key::S))) d.y -= 1;
   // The D-pad is four more arrows.
   const engine::InputSystem& input = Input::System();
-  if (input.GetPadButton(engine::PadButton::DpadRight)) d.x += 1;
-  if (input.GetPadButton(engine::PadButton::DpadLeft)) d.x -= 1;
-  if (input.GetPadButton(engine::PadButton::DpadUp)) d.y += 1;
-  if (input.GetPadButton(engine::PadButton::DpadDown)) d.y -= 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadRight)) d.x += 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadLeft)) d.x -= 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadUp)) d.y += 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadDown)) d.y -= 1;
   // Opposite arrows cancel; a diagonal is as long as a straight push.
   if (glm::length(d) > 0) return glm::normalize(d);
   return StickDirection();
@@ -76,7 +77,10 @@ void KeyboardJoystick::Update() {
     return;
   }
 
-  const engine::Vec2 direction = ArrowDirection();
+  // The lock's puzzle takes the D-pad to choose a pair.
+  const PlayerMovement* player = PlayerMovement::instance;
+  const bool puzzle = player && player->puzzletPanel && player->puzzletPanel->ActiveInHierarchy();
+  const engine::Vec2 direction = ArrowDirection(!puzzle);
   if (direction == engine::Vec2{0, 0}) {
     if (pressing_) Release();
     return;

@@ -8,6 +8,8 @@
 // own pointer handlers, so the pad cannot tell it from a finger: clamping,
 // Coordinates() and a reset under a held press behave the same.
 //
+// While the lock's puzzle is open the D-pad chooses its pairs instead.
+//
 // It stands aside when the keyboard marker (Player) is in the world, since
 // the marker owns the arrows there, and while the real pointer is down,
 // which then drives the pad (a held virtual press is released, unless the
@@ -35,9 +37,10 @@ class KeyboardJoystick : public engine::Component {
   // A stick this little off centre is at rest (a worn pad drifts).
   static constexpr float kStickDeadZone = 0.2f;
 
-  // The arrows held, as a direction of length 0 or 1 (x right, y up); when
-  // none is held, the left stick's push (StickDirection).
-  static engine::Vec2 ArrowDirection();
+  // The arrows held (with the D-pad's unless `dpad` is false), as a
+  // direction of length 0 or 1 (x right, y up); when none is held, the left
+  // stick's push (StickDirection).
+  static engine::Vec2 ArrowDirection(bool dpad = true);
   // The left stick beyond its dead zone, rescaled to reach 1 at the rim.
   static engine::Vec2 StickDirection();
   // True between the virtual press and its release.

@@ -39,6 +39,7 @@
 #include "game/player/ViewCamera.hpp"
 #include "game/ui/IconFX.hpp"
 #include "game/ui/UIButton.hpp"
+#include "engine/input/Input.hpp"
 
 using engine::PrimitiveType;
 using engine::Vec3;
@@ -60,13 +61,45 @@ constexpr float kSlotReach = kPlaceSpacing * 0.5f + kCandyRadius;
 static_assert(kSlotReach < kPlaceSpacing * 1.5f - kCandyRadius, "a pair's ray would reach two places off");
 
 // Keeps the puzzle panel's buttons under the pairs they flip, as the
-// lock's close-up shows them.
+// lock's close-up shows them. A gamepad's D-pad chooses a pair (lit once the
+// pad is used) and A taps its button, as a finger would.
 class PuzzleButtons : public engine::Component {
  public:
   engine::Ref<engine::Camera> camera;
   engine::Ref<engine::RectTransform> panel;
   std::vector<engine::Ref<engine::Transform>> pivots;
   std::vector<engine::Ref<engine::RectTransform>> buttons;
+  std::vector<engine::Ref<UIButton>> flips;
+  std::vector<engine::Ref<engine::Image>> faces;
+
+  void OnEnable() override {
+    shownAt_ = world().clock().frameCount;
+    padUsed_ = false;
+    pressing_ = false;
+    Light();
+  }
+
+  void Update() override {
+    // The A that opened the close-up is no tap on a pair.
+    if (world().clock().frameCount == shownAt_ || flips.empty()) return;
+    const engine::InputSystem& input = engine::Input::System();
+    const int last = static_cast<int>(flips.size()) - 1;
+    if (input.GetPadButtonDown(engine::PadButton::DpadLeft)) Choose(std::max(0, chosen_ - 1));
+    if (input.GetPadButtonDown(engine::PadButton::DpadRight)) Choose(std::min(last, chosen_ + 1));
+    engine::PointerEventData data;
+    data.pointerId = -2;
+    if (input.GetPadButtonDown(engine::PadButton::A)) {
+      Choose(chosen_);
+      pressing_ = true;
+      UIButton& b = *flips[static_cast<std::size_t>(chosen_)];
+      world().Guard(b, "OnPointerDown", [&] { b.OnPointerDown(data); });
+    }
+    if (input.GetPadButtonUp(engine::PadButton::A) && pressing_) {
+      pressing_ = false;
+      UIButton& b = *flips[static_cast<std::size_t>(chosen_)];
+      world().Guard(b, "OnPointerUp", [&] { b.OnPointerUp(data); });
+    }
+  }
 
   void LateUpdate() override {
     if (!camera->IsActiveAndEnabled()) return;
@@ -79,6 +112,24 @@ class PuzzleButtons : public engine::Component {
       }
     }
   }
+
+ private:
+  void Choose(int index) {
+    chosen_ = index;
+    padUsed_ = true;
+    Light();
+  }
+  void Light() {
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      const bool lit = padUsed_ && static_cast<int>(i) == chosen_;
+      faces[i]->color = lit ? engine::Color(1.0f, 0.85f, 0.45f, 0.95f) : engine::Color(0.85f, 0.65f, 0.3f, 0.75f);
+    }
+  }
+
+  int chosen_ = 0;
+  int64_t shownAt_ = -1;
+  bool padUsed_ = false;
+  bool pressing_ = false;
 };
 
 // The player stands between the lock's close-up camera and the lock: the
@@ -210,6 +261,8 @@ CandyLock& BuildLock(World& w, engine::Transform& parent, Vec3 cellCentre, MazeD
     button.onPointerDown.AddListener([lockRef, i] { lockRef->FlipCandies(i); });
     placer.pivots.push_back(pivot.transform());
     placer.buttons.push_back(br);
+    placer.flips.push_back(button);
+    placer.faces.push_back(face);
   }
   panel.SetActive(false);
   player.puzzletPanel = panel;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Error.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
@@ -11,9 +10,8 @@
 #include "game/services/AdvertisingService.hpp"
 #include "game/services/LeaderboardPanel.hpp"
 #include "game/services/LeaderboardService.hpp"
+#include "game/ui/MenuInput.hpp"
 #include "game/ui/UIButton.hpp"
-
-using engine::Key;
 
 namespace {
 
@@ -47,23 +45,23 @@ class EndGameControls : public engine::Component {
     // A full-screen advertisement (Play again's) holds the keys.
     if (AdvertisingService::Current().IsShowing()) return;
     if (leaderboard && leaderboard->sceneObject().ActiveSelf()) {
-      if (engine::Input::GetKeyDown(Key::Escape) || engine::Input::GetKeyDown(Key::Enter)) leaderboard->Close();
+      if (menuinput::Back() || menuinput::PressDown()) leaderboard->Close();
       held_ = -1;
       return;
     }
-    if (engine::Input::GetKeyDown(Key::Escape)) {
+    if (menuinput::Back()) {
       manager->MainMenu();
       return;
     }
     const int n = static_cast<int>(buttons.size());
-    if (engine::Input::GetKeyDown(Key::Left) || engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
-    if (engine::Input::GetKeyDown(Key::Right) || engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
+    if (menuinput::Left() || menuinput::Up()) Choose((focus_ + n - 1) % n);
+    if (menuinput::Right() || menuinput::Down()) Choose((focus_ + 1) % n);
     const engine::PointerEventData key;
-    if (engine::Input::GetKeyDown(Key::Enter)) {
+    if (menuinput::PressDown()) {
       held_ = focus_;
       buttons[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
-    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+    if (menuinput::PressUp() && held_ >= 0) {
       UIButton& b = *buttons[static_cast<std::size_t>(held_)];
       held_ = -1;
       b.OnPointerUp(key);

@@ -153,8 +153,8 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
 
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 115}, {50, 80});
   uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
-  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -450}, {740, 44}),
-               "Esc resumes   \u2191 \u2193 choose   Enter presses", 28, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -450}, {740, 44}),
+                   "Esc resumes   \u2191 \u2193 choose   Enter presses", 28);
 
   PauseControls& keys = canvas.AddComponent<PauseControls>();
   keys.manager = gm;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/PlayerSettings.hpp"
 #include "game/flow/SettingsApplier.hpp"
 #include "game/screens/UiKit.hpp"
@@ -29,18 +30,7 @@ Volume VolumeOf(int row) {
 
 bool IsVolume(int row) { return row >= SettingsPanel::MasterVolume && row <= SettingsPanel::EffectsVolume; }
 
-std::string Capitalised(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
-
-int DifficultyIndex() {
-  const std::string d = PlayerSettings::GetDifficulty();
-  for (int i = 0; i < 4; ++i) {
-    if (d == PlayerSettings::kDifficulties[i]) return i;
-  }
-  return 2;
-}
+int DifficultyIndex() { return static_cast<int>(CurrentDifficulty()); }
 
 }  // namespace
 
@@ -105,7 +95,7 @@ void SettingsPanel::Step(int row, int direction, bool wrap) {
     case Difficulty: {
       int i = DifficultyIndex() + direction;
       if (wrap) i = (i + 4) % 4;
-      PlayerSettings::SetDifficulty(PlayerSettings::kDifficulties[std::clamp(i, 0, 3)]);
+      ChooseDifficulty(kDifficulties[static_cast<std::size_t>(std::clamp(i, 0, 3))]);
       break;
     }
     case Hints: PlayerSettings::SetHints(!PlayerSettings::Hints()); break;
@@ -124,7 +114,7 @@ void SettingsPanel::Refresh() {
   for (int row : {MasterVolume, MusicVolume, EffectsVolume})
     sliders[static_cast<std::size_t>(row)]->Show(PlayerSettings::GetVolume(VolumeOf(row)));
   auto show = [this](int row, const std::string& text) { values[static_cast<std::size_t>(row)]->text = text; };
-  show(Difficulty, Capitalised(PlayerSettings::GetDifficulty()));
+  show(Difficulty, DifficultyTitle(CurrentDifficulty()));
   show(Hints, PlayerSettings::Hints() ? "On" : "Off");
   show(Picture, PlayerSettings::GetPictureQuality() == PlayerSettings::PictureQuality::Full ? "Full" : "Light");
   show(FrameRate, PlayerSettings::FrameRateShown() ? "Shown" : "Hidden");
@@ -223,8 +213,8 @@ SettingsPanel& BuildSettingsPanel(engine::World& w, engine::Transform& canvas) {
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-600, 304}, {40, 70});
   Label(marker, "\u25B6", 38, uikit::kBlood);
   settings.marker = marker;
-  Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -440}, {1200, 44}),
-        "\u2191 \u2193 choose   \u2190 \u2192 change   Enter steps   Esc closes", 28, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -440}, {1200, 44}),
+                   "\u2191 \u2193 choose   \u2190 \u2192 change   Enter steps   Esc closes", 28);
   root.sceneObject().SetActive(false);
   return settings;
 }

@@ -8,15 +8,19 @@
 
 #include "app/ScriptedInput.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/math/Math.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/interactables/Cabinet.hpp"
+#include "game/interactables/CandyLock.hpp"
+#include "game/interactables/CandyLockSlot.hpp"
 #include "game/level/LevelFile.hpp"
 #include "game/maze/MazeCell.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/scenes/LevelScenes.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -92,6 +96,33 @@ TEST_F(GamepadTest, BOnThePauseScreenResumesButNeverPauses) {
          if (frame == 50) EXPECT_FALSE(GameManager::instance->IsPaused()) << "B goes back to the game";
          if (frame == 70) EXPECT_FALSE(GameManager::instance->IsPaused()) << "B does not pause";
        });
+}
+
+TEST_F(GamepadTest, InTheLocksCloseUpTheDpadChoosesAPairAndAFlipsIt) {
+  const TestKeysOn testKeys;
+  // P deals the candies; A at the lock opens its close-up; right twice, A.
+  const std::string script =
+      "20 key down P\n21 key up P\n"
+      "40 pad button down a\n50 pad button up a\n"
+      "70 pad button down dpright\n71 pad button up dpright\n"
+      "73 pad button down dpright\n74 pad button up dpright\n"
+      "80 pad button down a\n82 pad button up a\n";
+  engine::Vec3 start{0, 0, 0};
+  Play(script, 130, [&](int64_t frame, engine::World& w) {
+    if (frame == 1) start = PlayerMovement::instance->Position();
+    CandyLock* lock = w.FindObjectOfType<CandyLock>();
+    ASSERT_NE(lock, nullptr);
+    if (frame == 60) EXPECT_TRUE(lock->Interacting) << "A at the lock opens its close-up";
+    if (frame == 79) {
+      EXPECT_TRUE(lock->Interacting) << "the D-pad chooses a pair and does not walk away";
+      EXPECT_LT(engine::math::Distance(PlayerMovement::instance->Position(), start), 0.05f);
+      for (const auto& slot : lock->slots) EXPECT_EQ(slot->Angle(), 0);
+    }
+    if (frame == 130) {
+      for (std::size_t i = 0; i < lock->slots.size(); ++i)
+        EXPECT_EQ(lock->slots[i]->Angle() > 0, i == 2) << "the third pair, two to the right of the first";
+    }
+  });
 }
 
 }  // namespace

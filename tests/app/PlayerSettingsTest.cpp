@@ -83,7 +83,7 @@ TEST(PlayerSettingsTest, TheEffectsVolumeSetOnTheMenuIsKeptAndTheMixerFollowsIt)
   {
     // Down to Settings, Enter; down to Effects, Left three times.
     Taps t{5};
-    t.Tap("Down", 4).Tap("Return").Tap("Down", 2).Tap("Left", 3);
+    t.Tap("Down", 5).Tap("Return").Tap("Down", 2).Tap("Left", 3);
     ProgramRun first(dir, kMainMenuIndex, t.text, t.frame + 5);
     SettingsPanel& panel = first.panel();
     EXPECT_TRUE(panel.IsOpen());
@@ -108,6 +108,31 @@ TEST(PlayerSettingsTest, TheEffectsVolumeSetOnTheMenuIsKeptAndTheMixerFollowsIt)
   EXPECT_NEAR(MixedGain(second.world(), engine::AudioGroup::Music), 1.0f, 1e-6f);
 }
 
+TEST(PlayerSettingsTest, AFingerOnASliderSetsTheValueUnderItAndDragsIt) {
+  TempDir dir("maze-settings");
+  Taps t{5};
+  t.Tap("Down", 5).Tap("Return");
+  // The master volume's track spans x 567 to 940 of the 1280 x 720 window,
+  // at y 160.
+  const int64_t f = t.frame + 5;
+  t.text += std::to_string(f) + " pointer down 660 160\n";
+  {
+    ProgramRun pressed(dir, kMainMenuIndex, t.text, f + 1);
+    EXPECT_EQ(pressed.panel().Focus(), SettingsPanel::MasterVolume) << "the touched row is chosen";
+    EXPECT_EQ(pressed.panel().sliders[SettingsPanel::MasterVolume]->valueText->text, "25%");
+    EXPECT_NEAR(pressed.world().GetSystem<engine::AudioSystem>().volume, 0.25f, 0.01f) << "applied at once";
+  }
+  t.text += std::to_string(f + 2) + " pointer move 1100 170\n";  // past the end, off the track
+  {
+    ProgramRun dragged(dir, kMainMenuIndex, t.text, f + 3);
+    EXPECT_EQ(dragged.panel().sliders[SettingsPanel::MasterVolume]->valueText->text, "100%");
+  }
+  t.text += std::to_string(f + 4) + " pointer move 500 160\n" + std::to_string(f + 6) + " pointer up 500 160\n";
+  ProgramRun released(dir, kMainMenuIndex, t.text, f + 8);
+  EXPECT_EQ(released.panel().sliders[SettingsPanel::MasterVolume]->valueText->text, "0%");
+  EXPECT_EQ(engine::Settings::Store().GetFloat("volume-master", -1), 0.0f);
+}
+
 TEST(PlayerSettingsTest, EscapeClosesThePanelAndLeavesThePauseScreenUp) {
   TempDir dir("maze-settings");
   Taps t{200};
@@ -130,7 +155,7 @@ TEST(PlayerSettingsTest, ChoicesStepAndStoredNonsenseReadsAsTheDefault) {
   // Down, Enter: hints off; Down, Enter: a light picture; Down, Enter: the
   // frame rate shown.
   Taps t{5};
-  t.Tap("Down", 4).Tap("Return").Tap("Down", 3).Tap("Right", 2);
+  t.Tap("Down", 5).Tap("Return").Tap("Down", 3).Tap("Right", 2);
   t.Tap("Down").Tap("Return").Tap("Down").Tap("Return").Tap("Down").Tap("Return");
   ProgramRun run(dir, kMainMenuIndex, t.text, t.frame + 40);
   SettingsPanel& panel = run.panel();
