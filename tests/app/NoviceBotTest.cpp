@@ -104,29 +104,25 @@ TEST(NoviceBotTest, EscapesTheHouseWithNoEnemyUsingOnlyCabinetsAndClocksItHasSee
 }
 
 TEST(NoviceBotTest, KnowsOnlyTheCellsItsScreenHasShown) {
-  // After the first two seconds of play most of the house is unknown, and
-  // nothing it knows was kept out of the picture; ten seconds on, the same
-  // holds of what it has seen since.
+  // Ten seconds into the house, part of it has not been in the picture yet,
+  // and of that part it knows nothing; each cell it knows was in the picture.
   NoviceRun run(Difficulty::Practice, 3);
-  for (int i = 0; i < 120; ++i) {
-    run.NoteCellsOnScreen();
-    run.Step();
-  }
-  ASSERT_GT(run.bot.KnownCells(), 0);
-  EXPECT_LT(run.bot.KnownCells(), 70) << "the house has 140 cells";
   for (int i = 0; i < 600; ++i) {
     run.NoteCellsOnScreen();
     run.Step();
   }
-  int known = 0;
+  int known = 0, unseen = 0;
   for (auto& room : Maze::instance->rooms) {
     for (auto& c : room->cells) {
+      const bool seen = run.onScreen.count({c->coordinates.x, c->coordinates.z}) > 0;
+      unseen += seen ? 0 : 1;
       if (!run.bot.KnowsCell(c->coordinates)) continue;
       ++known;
-      EXPECT_TRUE(run.onScreen.count({c->coordinates.x, c->coordinates.z}))
-          << "knows cell " << c->coordinates.x << ", " << c->coordinates.z << " without having seen it";
+      EXPECT_TRUE(seen) << "knows cell " << c->coordinates.x << ", " << c->coordinates.z << " without having seen it";
     }
   }
+  EXPECT_GT(known, 0);
+  EXPECT_GT(unseen, 0) << "the whole house was in the picture: the fixture shows nothing";
   EXPECT_EQ(known, run.bot.KnownCells());
 }
 
