@@ -33,7 +33,8 @@
 //      for 3 s.
 //   4. The lock open and the exit seen: to the exit and down.
 //   5. All candies held and the lock seen, and either a clock read for
-//      every candy or nothing left to explore: to the lock; it sets the
+//      every candy or nothing left to explore and no clock it has seen
+//      left unread: to the lock; it sets the
 //      pairs in the order its clocks told (a candy whose clock it never
 //      read goes to the end), and when that gives no flip and the lock
 //      stays shut, it flips pairs at random.
@@ -45,8 +46,10 @@
 //   8. Else the nearest known cell it has not stood in yet (things at the
 //      picture's edge show themselves there), else a known cell at random.
 // Ways are planned over the cells it has seen; the last metres around
-// furniture follow the navigation mesh only where it lies on seen cells.
-// A target it cannot reach after three tries waits 40 s.
+// furniture follow the navigation mesh only where it lies on seen cells,
+// and a push that would face the player into a locker it passes loses that
+// part (it hides only by mistake). A target it cannot reach after three
+// tries waits 40 s.
 #include <cstdint>
 #include <deque>
 #include <map>
