@@ -9,7 +9,7 @@
 #include <limits>
 #include <map>
 
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 namespace app {
 namespace {

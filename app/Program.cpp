@@ -221,6 +221,9 @@ std::optional<int> Session::State::Start() {
     return 0;
   }
 
+  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
+  // Escape times are kept per difficulty: the board of the one in play.
+  const char* board = LeaderboardIds::ForDifficulty(CurrentDifficulty());
   scores = std::make_unique<ScoresStore>(dataDir);
   GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
@@ -230,18 +233,24 @@ std::optional<int> Session::State::Start() {
                    scores->IsReadOnly() ? "written" : "used");
       return 1;
     }
+    if (board == nullptr) {
+      std::fprintf(stderr, "maze-escape: --report-score: practice keeps no escape times\n");
+      return 1;
+    }
     for (int64_t ms : options.reportScores) {
       bool kept = false;
-      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      GamesService::ReportScore(ms, board, [&](bool ok) { kept = ok; });
       if (!kept) return 1;
       std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
     }
     return 0;
   }
   if (options.scores) {
-    std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
-                                        GamesService::LocalUserName())
-                     .ToText();
+    if (board == nullptr) {
+      std::cout << "Practice keeps no escape times.\n";
+      return 0;
+    }
+    std::cout << LeaderboardTable::Read(*scores, board, GamesService::LocalUserName()).ToText();
     return 0;
   }
 
@@ -289,7 +298,6 @@ std::optional<int> Session::State::Start() {
   }
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut, difficulties);
-  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);

@@ -57,7 +57,7 @@
 #include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
 #include "game/foundation/MazeDirection.hpp"
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 // One line, however odd the file: what it quotes of the file is short and
 // escaped (a key of thousands of bytes, a terminal's escape sequence).

@@ -23,6 +23,8 @@ class LeaderboardPanel : public engine::Component {
   Row ownBest;
   // Says there are no times yet, when there are none.
   engine::Ref<engine::Text> empty;
+  // "Best escape times", with the board's difficulty.
+  engine::Ref<engine::Text> title;
 
   engine::Color rowColor{0.85f, 0.8f, 0.75f, 1};
   engine::Color ownColor{1.0f, 0.78f, 0.3f, 1};
