@@ -181,7 +181,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       if (inlineValue) {
         if (value != "novice" && value != "expert") {
-          error = "--bot expects novice or expert, not '" + value + "'";
+          error = "--bot expects novice or expert, not '" + engine::Excerpt(value) + "'";
           return false;
         }
         o.botSkill = value;
