@@ -1,6 +1,6 @@
 #include "app/Program.hpp"
 
-#include "app/AutoplayBot.hpp"
+#include "app/Bot.hpp"
 #include "app/StateHash.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
@@ -159,7 +159,7 @@ struct Session::State {
   engine::PlatformOptions po;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<Bot> bot;
   bool offscreenShot = false;
   bool dumped = true;
   bool shot = true;
@@ -354,7 +354,7 @@ std::optional<int> Session::State::Start() {
   }
 
   if (options.bot) {
-    bot = std::make_unique<AutoplayBot>(static_cast<uint32_t>(options.seed.value_or(1)));
+    bot = MakeBot(options.botSkill, static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
   dumped = options.dumpMaze.empty();

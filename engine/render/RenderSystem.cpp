@@ -672,6 +672,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   };
 
   for (Renderer* r : renderers_) {
+    if ((camera.cullingMask & (1u << (r->sceneObject().Layer() & 31))) == 0) continue;
     Bounds bounds = r->WorldBounds();
     if (!frustum.Intersects(bounds)) {
       ++stats_.renderersCulled;

@@ -480,8 +480,8 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   rate.onPointerUp.AddListener([reviewRef] { reviewRef->DrawReviewDialogue(); });
   controls.review = review;
   Label(Rect(w, "Version", canvas, {0, 0}, {140, 40}, {240, 40}), std::string("v") + kAppVersion, 26, uikit::kDimInk);
-  Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
-        "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
+                   "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30);
 
   UIBar* bar = nullptr;
   menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);
