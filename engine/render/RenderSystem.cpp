@@ -471,6 +471,14 @@ void RenderSystem::Draw() {
     ++stats_.heldFrames;
   } else if (camera) {
     DrawScene(*camera, sceneTarget);
+#ifdef MAZE_GLES
+    // The scene image's depth is never read again: a tiled or software
+    // device need not write it out.
+    if (sceneTarget) {
+      const GLenum depth = GL_DEPTH_ATTACHMENT;
+      glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
+#endif
     be.sceneInFrame = sceneTarget != nullptr;
     be.sceneCamera = camera;
   } else {

@@ -3,7 +3,9 @@
 // pixel ratio of 3, which the page caps at 2 (a 1688 x 780 canvas). For the
 // main menu and both levels it counts requestAnimationFrame calls over a
 // stretch of play (10 s unless told otherwise), once the scene has settled.
-//   node tests/web/frame_rate.mjs [SITE_FOLDER] [SECONDS] [ROUNDS]
+//   node tests/web/frame_rate.mjs [SITE_FOLDER] [SECONDS] [ROUNDS] [MORE_QUERY]
+// MORE_QUERY is added to each page's address, e.g.
+// "set-setting=picture-quality%3Dlight" for the light picture.
 // Run by hand (bench/README.md); prints one line per scene and round.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -14,6 +16,7 @@ import { serve } from '../../web/serve.mjs';
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const seconds = Number(process.argv[3] || 10);
 const rounds = Number(process.argv[4] || 1);
+const more = process.argv[5] ? '&' + process.argv[5] : '';
 const modules = process.env.MAZE_WEB_NODE_MODULES || path.resolve('build-web/npm/node_modules');
 const require = createRequire(path.join(modules, 'x.js'));
 const puppeteer = require('puppeteer-core');
@@ -38,7 +41,7 @@ try {
     for (const scene of scenes) {
       const page = await browser.newPage();
       await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: false });
-      await page.goto(base + scene.query);
+      await page.goto(base + scene.query + more);
       await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 90000 });
       // The grown maze grows under the camera first; the house settles at once.
       const settle = scene.query.includes('scene=1') ? 12000 : 3000;
