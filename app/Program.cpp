@@ -1,9 +1,13 @@
 #include "app/Program.hpp"
 
 #include "app/AutoplayBot.hpp"
+#include "app/LevelRun.hpp"
+#include "app/OnlineScores.hpp"
 #include "app/StateHash.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -13,7 +17,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Random.hpp"
+#include "engine/core/WholeFile.hpp"
 #include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AudioDevice.hpp"
@@ -28,7 +35,12 @@
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/services/AdNetworkManager.hpp"
+#include "game/services/AppVersion.hpp"
+#include "game/services/DailyMaze.hpp"
+#include "game/services/OnlineBoards.hpp"
+#include "game/services/ScoresOutbox.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardTable.hpp"
@@ -118,6 +130,26 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return !ec;
 }
 
+// The difficulty a run is played at: the stored setting, when it is one.
+std::string StoredDifficulty() {
+  std::string d = engine::Settings::GetString("difficulty");
+  return d == "practice" || d == "easy" || d == "hard" ? d : "normal";
+}
+
+// The keys kept for testing; a run that presses one in a level is not
+// sent to the online board.
+bool IsTestKey(engine::Key k) {
+  using engine::Key;
+  return k == Key::P || k == Key::S || k == Key::F || k == Key::O || k == Key::D || k == Key::Space;
+}
+
+// The board a level run goes on.
+std::string BoardOfRun(const RunHeader& h) {
+  if (h.scene == kLaidOutLevelIndex) return OnlineBoards::HouseBoard(h.difficulty);
+  if (!h.daily.empty()) return OnlineBoards::DailyBoard(h.daily, h.difficulty);
+  return OnlineBoards::MazeBoard(h.mazeSeed.value_or(0), h.difficulty);
+}
+
 }  // namespace
 
 // Everything a run holds, in the order it is built (and so torn down in the
@@ -130,6 +162,9 @@ struct Session::State {
     audio.reset();
     platform.reset();
     world.reset();
+    GamesService::SetReportObserver(nullptr);
+    OnlineBoards::Shutdown();
+    if (sender) sender->Stop();
     if (scores) GamesService::Install(nullptr);
     if (store) engine::Settings::Install(nullptr);
   }
@@ -138,6 +173,8 @@ struct Session::State {
   bool Frame();
   int Finish();
   bool StartDrawing();
+  void LevelBuilt(int buildIndex);
+  void AfterStep();
 
   Options options;
   std::unique_ptr<engine::SettingsStore> store;
@@ -149,6 +186,22 @@ struct Session::State {
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
   std::unique_ptr<AutoplayBot> bot;
+  // Online: every level run's recording, the escapes waiting to be sent
+  // and the sender.
+  std::string leaderboardUrl;
+  LevelRunRecorder levelRun;
+  std::optional<int64_t> reportedScore;
+  bool escapeHandled = false;
+  bool levelTestKey = false;
+  std::string pendingDaily;  // the day of the daily maze being started
+  std::unique_ptr<OutboxSender> sender;
+  // --verify-run and --watch: the level's start as the recording says.
+  std::optional<RunHeader> replayHeader;
+  bool verifying = false;
+  bool watching = false;
+  std::string watchFile;
+  int watchedAfterEscape = 0;
+  bool recordedFromLevel = false;
   bool offscreenShot = false;
   bool dumped = true;
   bool shot = true;
@@ -160,6 +213,8 @@ struct Session::State {
 
 std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
+  // A verifying replay has no one to show it to.
+  if (!options.verifyRun.empty()) options.headless = true;
 
   // What a run is asked to write must be writable before it starts.
   for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze},
@@ -190,7 +245,11 @@ std::optional<int> Session::State::Start() {
   // The stored settings steer the game (the enemy's locker searches follow
   // the catches of earlier runs), so a run whose hash is to be compared
   // starts from none unless it is given a folder of its own.
-  const bool fresh = options.stateHash && options.dataDir.empty();
+  // A replay to verify or watch starts as the recorded run did, from its
+  // own header, never from this machine's settings.
+  verifying = !options.verifyRun.empty();
+  watching = !options.watch.empty();
+  const bool fresh = (options.stateHash && options.dataDir.empty()) || verifying;
   if (fresh) dataDir.clear();
   if (dataDir.empty() && !fresh) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
   store = std::make_unique<engine::SettingsStore>(dataDir);
@@ -230,6 +289,32 @@ std::optional<int> Session::State::Start() {
     }
     return 0;
   }
+  leaderboardUrl = options.leaderboardUrl.empty() ? engine::Settings::GetString("leaderboard-url")
+                                                  : options.leaderboardUrl;
+  if (!leaderboardUrl.empty()) {
+    ServerUrl parsed;
+    std::string why;
+    if (!ServerUrl::Parse(leaderboardUrl, parsed, why)) {
+      std::fprintf(stderr, "maze-escape: leaderboard-url: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  if (options.scores && options.online) {
+    if (leaderboardUrl.empty()) {
+      std::fprintf(stderr, "maze-escape: --scores --online: no scores server (set leaderboard-url or give --leaderboard-url)\n");
+      return 2;
+    }
+    const std::string board = options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty())
+                                               : OnlineBoards::HouseBoard(StoredDifficulty());
+    std::string why;
+    std::optional<OnlineBoard> online = FetchBoard(leaderboardUrl, board, GamesService::LocalUserName(), why);
+    if (!online) {
+      std::fprintf(stderr, "maze-escape: %s: %s\n", leaderboardUrl.c_str(), why.c_str());
+      return 1;
+    }
+    std::cout << online->source << "\n" << online->table.ToText();
+    return 0;
+  }
   if (options.scores) {
     std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
                                         GamesService::LocalUserName())
@@ -262,6 +347,38 @@ std::optional<int> Session::State::Start() {
   }
   // So is the input file, and the recording must have somewhere to go.
   std::vector<engine::WindowEvent> script;
+  if (verifying || watching) {
+    std::string file = options.verifyRun, error, text;
+    if (watching) {
+      if (!FetchRun(options.watch, text, error)) {
+        std::fprintf(stderr, "maze-escape: --watch %s\n", error.c_str());
+        return 1;
+      }
+      // Read like any input file, from a file of our own.
+      watchFile = (std::filesystem::temp_directory_path() / ("maze-watch-" + std::to_string(::getpid()) + ".txt")).string();
+      if (!WriteFile(watchFile, text)) {
+        std::fprintf(stderr, "maze-escape: --watch: %s cannot be written\n", watchFile.c_str());
+        return 1;
+      }
+      file = watchFile;
+    }
+    if (!LoadInputFile(file, script, error)) {
+      std::fprintf(stderr, "maze-escape: %s\n", error.c_str());
+      return 2;
+    }
+    if (!watching) engine::ReadWholeFile(file, 256u << 20, text);
+    RunHeader header;
+    if (!ParseRunHeader(text, header, error)) {
+      std::fprintf(stderr, "maze-escape: %s:%s\n", file.c_str(), error.substr(4).c_str());
+      return 2;
+    }
+    if (!options.scene && header.scene < 0) {
+      std::fprintf(stderr, "maze-escape: %s: says no level ('# run scene'); give --scene\n", file.c_str());
+      return 2;
+    }
+    replayHeader = header;
+    if (!watchFile.empty()) std::filesystem::remove(watchFile);
+  }
   {
     std::string error;
     if (!options.inputFile.empty() && !LoadInputFile(options.inputFile, script, error)) {
@@ -273,14 +390,22 @@ std::optional<int> Session::State::Start() {
       return 2;
     }
   }
+  int64_t lastEventFrame = script.empty() ? 0 : script.back().frame;
   playback = std::make_unique<InputPlayback>(std::move(script));
+  if (replayHeader) {
+    // The stored settings the recorded run started with.
+    engine::Settings::SetFloat(RipperAI::kCatchesKey, replayHeader->catches);
+    engine::Settings::SetString("difficulty", replayHeader->difficulty);
+  }
   RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
+  if (replayHeader && !options.mazeSeed) GameManager::mazeSeedOverride = replayHeader->mazeSeed;
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
+  if (replayHeader && replayHeader->randomState) engine::Random::Shared().SetState(*replayHeader->randomState);
 
   // Headless runs use a fixed frame time so that a run can be repeated.
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
@@ -291,8 +416,18 @@ std::optional<int> Session::State::Start() {
   // headless run has no use for the frames before it, so the drawing starts
   // one frame ahead of the picture.
   offscreenShot = !options.screenshot.empty() && (options.headless || !windowUsable);
-  po.headless = options.headless || offscreenShot;
-  if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
+  po.headless = options.headless || offscreenShot || verifying;
+  if (replayHeader) {
+    // Pointer positions are in the recorded window's pixels.
+    po.width = replayHeader->width;
+    po.height = replayHeader->height;
+    po.ignoreWindowInput = true;
+  }
+  po.eventObserver = [this](const engine::WindowEvent& e) {
+    if (!options.recordFile.empty()) recording.Write(e);
+    if (levelRun.Active() && e.kind == engine::WindowEvent::Kind::KeyDown && IsTestKey(e.key)) levelTestKey = true;
+    levelRun.Observe(e);
+  };
   platform = std::make_unique<engine::Platform>(po);
   // The display answered, but no window with a GL context came of it (the
   // platform's log line above says why): the same as no display.
@@ -306,14 +441,17 @@ std::optional<int> Session::State::Start() {
   // it, or the run is recorded or hashed: a measured time differs from run
   // to run, so such a run steps by the fixed time (the display paces it)
   // and replays exactly.
-  const bool repeatable = !options.recordFile.empty() || options.stateHash;
+  const bool repeatable = !options.recordFile.empty() || options.stateHash || !leaderboardUrl.empty() || watching;
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty() && !repeatable) {
     world->SetFixedFrameTime(0);
   }
 
   // A player in a window starts at the menu; runs with no one at it (headless,
   // offscreen pictures, the bot) start in the level.
+  // Each level run is recorded from its build, for the online board.
+  scenes.onBeforeBuild = [this](int index) { LevelBuilt(index); };
   int first = options.scene.value_or(!po.headless && !options.bot ? kMainMenuIndex : kGeneratedLevelIndex);
+  if (replayHeader && !options.scene) first = replayHeader->scene;
   if (engine::SceneManager::IsRegistered(first)) {
     scenes.LoadSceneNow(first);
   } else if (options.scene) {
@@ -325,11 +463,89 @@ std::optional<int> Session::State::Start() {
     bot = std::make_unique<AutoplayBot>(static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
+  GamesService::SetReportObserver([this](int64_t score, const std::string&) {
+    if (levelRun.Active()) reportedScore = score;
+  });
+  if (!leaderboardUrl.empty() && !verifying && !watching) {
+    if (scores->IsPersistent()) {
+      sender = std::make_unique<OutboxSender>(scores->Path());
+      sender->Start();
+    } else {
+      engine::Log::Warning("scores server: escape times cannot be kept for sending (no scores file); none will be sent");
+    }
+    const std::string url = leaderboardUrl;
+    OnlineBoards::Configure([url](const std::string& board, const std::string& player) {
+      std::string why;
+      std::optional<OnlineBoard> online = FetchBoard(url, board, player, why);
+      if (!online) engine::Log::Info("scores server: " + url + ": " + why + "; the panel shows this machine's times");
+      return online;
+    });
+  }
+
   dumped = options.dumpMaze.empty();
   frames = options.frames.value_or(-1);
+  // A replay ends at the escape, or a minute of game after its last event.
+  if (replayHeader && !options.frames) frames = lastEventFrame + 3600;
   shotFrame = options.atFrame.value_or(frames);
   shot = options.screenshot.empty();
   return std::nullopt;
+}
+
+void Session::State::LevelBuilt(int buildIndex) {
+  reportedScore.reset();
+  escapeHandled = false;
+  levelTestKey = false;
+  if (buildIndex != kGeneratedLevelIndex && buildIndex != kLaidOutLevelIndex) {
+    levelRun.End();
+    return;
+  }
+  RunHeader h;
+  h.version = kAppVersion;
+  h.scene = buildIndex;
+  h.randomState = engine::Random::Shared().State();
+  h.catches = engine::Settings::GetFloat(RipperAI::kCatchesKey);
+  h.difficulty = StoredDifficulty();
+  h.width = platform ? platform->WindowWidth() : po.width;
+  h.height = platform ? platform->WindowHeight() : po.height;
+  if (buildIndex == kGeneratedLevelIndex && GameManager::mazeSeedOverride) h.mazeSeed = GameManager::mazeSeedOverride;
+  if (buildIndex == kGeneratedLevelIndex && !pendingDaily.empty()) h.daily = pendingDaily;
+  // A recording that starts in this level can be verified as it is.
+  if (!options.recordFile.empty() && world->clock().frameCount == 0 && !replayHeader) {
+    recording.WriteText(FormatRunHeader(h));
+    recordedFromLevel = true;
+  }
+  levelRun.Begin(h, world->clock().frameCount);
+  OnlineBoards::SetShownBoard(BoardOfRun(h));
+}
+
+void Session::State::AfterStep() {
+  if (!levelRun.Active() || escapeHandled || !GameManager::instance || !GameManager::instance->HasEscaped()) return;
+  escapeHandled = true;
+  if (verifying || watching || leaderboardUrl.empty() || !reportedScore || !sender) return;
+  RunHeader& h = levelRun.Header();
+  // A grown maze's seed is drawn at its start, after the build.
+  if (h.scene == kGeneratedLevelIndex && !h.mazeSeed) h.mazeSeed = GameManager::instance->randomSeed;
+  h.testKeys = levelTestKey;
+  if (levelTestKey) {
+    engine::Log::Info("scores server: a test key was pressed in this run; its time stays on this machine");
+    return;
+  }
+  nlohmann::json body = {{"player", GamesService::LocalUserName()},
+                         {"level", h.scene == kLaidOutLevelIndex ? "house" : (h.daily.empty() ? "maze" : "daily")},
+                         {"difficulty", h.difficulty},
+                         {"version", h.version},
+                         {"escape_ms", *reportedScore},
+                         {"input", levelRun.Text()}};
+  if (h.scene == kGeneratedLevelIndex) body["seed"] = *h.mazeSeed;
+  if (!h.daily.empty()) body["date"] = h.daily;
+  ScoresOutbox outbox(scores->Path());
+  if (outbox.Put(leaderboardUrl, body.dump(), UnixMs()) == 0) {
+    engine::Log::Warning(outbox.Error());
+    return;
+  }
+  engine::Log::Info("scores server: the escape in " + FormatEscapeTime(*reportedScore) + " waits to be sent to " +
+                    leaderboardUrl);
+  sender->Wake();
 }
 
 bool Session::State::StartDrawing() {
@@ -360,6 +576,10 @@ bool Session::State::Frame() {
   if (!platform->PumpEvents(*world)) return false;
   world->Step();
   audio->Sync(*world);
+  AfterStep();
+  if (verifying && escapeHandled) return false;
+  // Watching ends a few seconds after the fall through the exit.
+  if (watching && escapeHandled && ++watchedAfterEscape > 180) return false;
   // The enemy walks on the navigation mesh: a level without one is not
   // played on.
   if (Maze::instance && !Maze::instance->navigationError.empty()) {
@@ -393,6 +613,15 @@ int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info(bot->Summary(*world));
   if (options.stateHash) std::cout << "state-hash: " << StateHashHex(*world) << std::endl;
+  if (verifying) {
+    // An escape counts only with its score: the lock opened, the player
+    // dropped through the exit.
+    if (escapeHandled && reportedScore) {
+      std::cout << "verify: escaped " << *reportedScore << " " << frame << std::endl;
+    } else {
+      std::cout << "verify: not-escaped " << frame << std::endl;
+    }
+  }
   if (playback && !playback->Finished()) {
     engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
@@ -402,6 +631,11 @@ int Session::State::Finish() {
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
     std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
     return 1;
+  }
+  // A grown maze's seed is known only once it started growing.
+  if (recordedFromLevel && levelRun.Header().scene == kGeneratedLevelIndex && !levelRun.Header().mazeSeed &&
+      GameManager::instance) {
+    recording.WriteText("# run maze-seed " + std::to_string(GameManager::instance->randomSeed) + "\n");
   }
   const bool recorded = recording.Close();
   if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());

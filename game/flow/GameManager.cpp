@@ -99,6 +99,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::EndGame() {
+  hasEscaped_ = true;
   enemy->SetActive(false);
   if (ambience) ambience->Fade(0, 0.2f);
   DrawHUD(false);

@@ -56,6 +56,8 @@ class GameManager : public engine::Component {
 
   double GameTime() const { return gameTime_; }
   bool IsPaused() const { return isPaused_; }
+  // The player dropped through the exit (EndGame ran) in this level.
+  bool HasEscaped() const { return hasEscaped_; }
   int32_t PlayerLifes() const { return playerLifes_; }
   void SetPlayerLifes(int32_t lifes) { playerLifes_ = lifes; }
 
@@ -86,4 +88,5 @@ class GameManager : public engine::Component {
   int32_t playerLifes_ = 0;
   double gameTime_ = 0;
   bool isPaused_ = false;
+  bool hasEscaped_ = false;
 };

@@ -59,6 +59,7 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   for (int i = 0; i < 10; ++i) view.rows.push_back(row("Row", -180.0f - 52.0f * static_cast<float>(i)));
   view.ownBest = row("Own Best", -180.0f - 52.0f * 10.5f);
   view.empty = Label(Rect(w, "Empty", panel.transform(), {0.5f, 1}, {0, -300}, {760, 60}), "", 40, uikit::kDimInk);
+  view.source = Label(Rect(w, "Source", panel.transform(), {0.5f, 1}, {0, -158}, {900, 34}), "", 26, uikit::kDimInk);
 
   uikit::ButtonLook look;
   look.fontSize = 44;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardTable.hpp"
+#include "game/services/OnlineBoards.hpp"
 
 namespace {
 
@@ -26,8 +27,30 @@ void LeaderboardPanel::Close() { sceneObject().SetActive(false); }
 void LeaderboardPanel::OnEnable() { Refresh(); }
 
 void LeaderboardPanel::Refresh() {
-  LeaderboardTable table =
-      LeaderboardTable::Read(GamesService::Store(), leaderboard, GamesService::LocalUserName());
+  shownGeneration_ = OnlineBoards::Generation();
+  if (OnlineBoards::Enabled()) {
+    const std::string board = OnlineBoards::ShownBoard();
+    OnlineBoards::Request(board, GamesService::LocalUserName());
+    if (std::optional<OnlineBoard> online = OnlineBoards::Latest(board)) {
+      Show(online->table, online->source);
+      return;
+    }
+  }
+  Show(LeaderboardTable::Read(GamesService::Store(), leaderboard, GamesService::LocalUserName()),
+       "On this machine");
+}
+
+void LeaderboardPanel::Update() {
+  if (OnlineBoards::Enabled() && OnlineBoards::Generation() != shownGeneration_) {
+    shownGeneration_ = OnlineBoards::Generation();
+    if (std::optional<OnlineBoard> online = OnlineBoards::Latest(OnlineBoards::ShownBoard())) {
+      Show(online->table, online->source);
+    }
+  }
+}
+
+void LeaderboardPanel::Show(const LeaderboardTable& table, const std::string& from) {
+  if (source) source->text = from;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LeaderboardLine* line = i < table.best.size() ? &table.best[i] : nullptr;
     Fill(rows[i], line, line && line->own ? ownColor : rowColor);

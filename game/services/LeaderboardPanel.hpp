@@ -1,13 +1,16 @@
 #pragma once
 // The local games service's leaderboard view: an in-game panel listing the
 // ten best escape times, the local player's own best marked, with a Close
-// button. It reads the table each time it is shown.
+// button. It reads the table each time it is shown; with a scores server
+// set, it asks for the online board and shows it once it answers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/services/LeaderboardTable.hpp"
 
 class LeaderboardPanel : public engine::Component {
  public:
@@ -23,6 +26,9 @@ class LeaderboardPanel : public engine::Component {
   Row ownBest;
   // Says there are no times yet, when there are none.
   engine::Ref<engine::Text> empty;
+  // Where the times come from: this machine, or the scores server and its
+  // board (optional).
+  engine::Ref<engine::Text> source;
 
   engine::Color rowColor{0.85f, 0.8f, 0.75f, 1};
   engine::Color ownColor{1.0f, 0.78f, 0.3f, 1};
@@ -35,4 +41,10 @@ class LeaderboardPanel : public engine::Component {
   void Refresh();
 
   void OnEnable() override;
+  // Picks up an online board that arrived while the panel is shown.
+  void Update() override;
+
+ private:
+  uint64_t shownGeneration_ = 0;
+  void Show(const LeaderboardTable& table, const std::string& from);
 };
