@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "server/RateLimiter.hpp"
@@ -52,11 +54,20 @@ struct Api::Impl {
 
   ApiOptions options;
   httplib::Server server;
+  int listenFd = -1;
   RateLimiter posts, reads;
 };
 
 void Api::Impl::Routes() {
   server.set_payload_max_length(options.limits.maxBody);
+  // The library listens with a backlog of 5: a burst of clients overflows
+  // it and their connections break. Keep the socket, to listen again
+  // with a deep backlog once bound.
+  server.set_socket_options([this](int fd) {
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenFd = fd;
+  });
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   server.set_keep_alive_timeout(5);
@@ -225,7 +236,11 @@ bool Api::Bind(std::string& error) {
   return true;
 }
 
-void Api::Serve() { impl_->server.listen_after_bind(); }
+void Api::Serve() {
+  // Listening again on a listening socket changes its backlog (Linux).
+  if (impl_->listenFd >= 0) ::listen(impl_->listenFd, 4096);
+  impl_->server.listen_after_bind();
+}
 
 void Api::Stop() { impl_->server.stop(); }
 
