@@ -1,6 +1,8 @@
 #include "app/LevelRun.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace app {
@@ -54,6 +56,24 @@ bool ParseRunHeader(const std::string& text, RunHeader& out, std::string& error)
       words >> v;
       if (v != "on" && v != "off") return bad("'# run test-keys' is on or off");
       h.testKeys = v == "on";
+    } else if (key == "clock") {
+      RunHeader::ClockAt c;
+      std::string g, r, f, t;
+      if (!(words >> c.frameCount >> g >> r >> f >> t) || c.frameCount < 0) {
+        return bad("'# run clock' is a frame count and four times");
+      }
+      char* end = nullptr;
+      double values[4];
+      const std::string* texts[4] = {&g, &r, &f, &t};
+      for (int i = 0; i < 4; ++i) {
+        values[i] = std::strtod(texts[i]->c_str(), &end);
+        if (*end != '\0' || !std::isfinite(values[i]) || values[i] < 0) return bad("'# run clock' has a bad time");
+      }
+      c.gameTime = values[0];
+      c.realTime = values[1];
+      c.fixedTime = values[2];
+      c.timeScale = static_cast<float>(values[3]);
+      h.clock = c;
     }
     // Keys a later program adds are left to it.
   }
@@ -79,6 +99,12 @@ std::string FormatRunHeader(const RunHeader& h) {
   text += "# run difficulty " + h.difficulty + "\n";
   text += "# run window " + std::to_string(h.width) + " " + std::to_string(h.height) + "\n";
   text += std::string("# run test-keys ") + (h.testKeys ? "on" : "off") + "\n";
+  if (h.clock) {
+    char clock[160];
+    std::snprintf(clock, sizeof clock, "# run clock %lld %a %a %a %a\n", static_cast<long long>(h.clock->frameCount),
+                  h.clock->gameTime, h.clock->realTime, h.clock->fixedTime, static_cast<double>(h.clock->timeScale));
+    text += clock;
+  }
   return text;
 }
 

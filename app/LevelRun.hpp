@@ -13,6 +13,11 @@
 //   # run difficulty normal
 //   # run window 1280 720            the size pointer positions are in
 //   # run test-keys off
+//   # run clock 0 0x0p+0 0x0p+0 0x0p+0 0x1p+0   the world's clock at the build:
+//                                  frame count, game, real and fixed-step
+//                                  time and time scale (exact, hex floats);
+//                                  a level reloaded mid-program starts at a
+//                                  later time, and waits round by it
 //
 // The escape's score and whether the player dropped through the exit are
 // not in it: a replay finds them out.
@@ -36,6 +41,12 @@ struct RunHeader {
   int width = 1280;
   int height = 720;
   bool testKeys = false;
+  struct ClockAt {
+    int64_t frameCount = 0;
+    double gameTime = 0, realTime = 0, fixedTime = 0;
+    float timeScale = 1;
+  };
+  std::optional<ClockAt> clock;
 };
 
 // The "# run" lines of a recording. False with "line N: reason" in `error`

@@ -201,6 +201,7 @@ struct Session::State {
   bool watching = false;
   std::string watchFile;
   int watchedAfterEscape = 0;
+  int64_t replayBase = 0;
   bool recordedFromLevel = false;
   bool offscreenShot = false;
   bool dumped = true;
@@ -249,7 +250,7 @@ std::optional<int> Session::State::Start() {
   // own header, never from this machine's settings.
   verifying = !options.verifyRun.empty();
   watching = !options.watch.empty();
-  const bool fresh = (options.stateHash && options.dataDir.empty()) || verifying;
+  const bool fresh = (options.stateHash && options.dataDir.empty()) || verifying || watching;
   if (fresh) dataDir.clear();
   if (dataDir.empty() && !fresh) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
   store = std::make_unique<engine::SettingsStore>(dataDir);
@@ -378,6 +379,11 @@ std::optional<int> Session::State::Start() {
     }
     replayHeader = header;
     if (!watchFile.empty()) std::filesystem::remove(watchFile);
+    // The recording counts frames from the level's build; the replay's
+    // world starts its clock where the recorded one stood.
+    if (header.clock) {
+      for (engine::WindowEvent& e : script) e.frame += header.clock->frameCount;
+    }
   }
   {
     std::string error;
@@ -411,6 +417,14 @@ std::optional<int> Session::State::Start() {
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
   world = std::make_unique<engine::World>(engine::WorldOptions{frameTime});
   auto& scenes = world->GetSystem<engine::SceneManager>();
+  if (replayHeader && replayHeader->clock) {
+    engine::Clock& c = world->clock();
+    c.frameCount = replayHeader->clock->frameCount;
+    c.gameTime = replayHeader->clock->gameTime;
+    c.realTime = replayHeader->clock->realTime;
+    c.fixedTime = replayHeader->clock->fixedTime;
+    c.timeScale = replayHeader->clock->timeScale;
+  }
 
   // A window unless headless. A screenshot draws even then, offscreen; a
   // headless run has no use for the frames before it, so the drawing starts
@@ -486,6 +500,8 @@ std::optional<int> Session::State::Start() {
   frames = options.frames.value_or(-1);
   // A replay ends at the escape, or a minute of game after its last event.
   if (replayHeader && !options.frames) frames = lastEventFrame + 3600;
+  // The loop counts frames on the recorded clock, as the events are.
+  if (replayHeader && replayHeader->clock) frame = replayBase = replayHeader->clock->frameCount;
   shotFrame = options.atFrame.value_or(frames);
   shot = options.screenshot.empty();
   return std::nullopt;
@@ -505,6 +521,8 @@ void Session::State::LevelBuilt(int buildIndex) {
   h.randomState = engine::Random::Shared().State();
   h.catches = engine::Settings::GetFloat(RipperAI::kCatchesKey);
   h.difficulty = StoredDifficulty();
+  const engine::Clock& c = world->clock();
+  h.clock = RunHeader::ClockAt{c.frameCount, c.gameTime, c.realTime, c.fixedTime, c.timeScale};
   h.width = platform ? platform->WindowWidth() : po.width;
   h.height = platform ? platform->WindowHeight() : po.height;
   if (buildIndex == kGeneratedLevelIndex && GameManager::mazeSeedOverride) h.mazeSeed = GameManager::mazeSeedOverride;
@@ -617,9 +635,9 @@ int Session::State::Finish() {
     // An escape counts only with its score: the lock opened, the player
     // dropped through the exit.
     if (escapeHandled && reportedScore) {
-      std::cout << "verify: escaped " << *reportedScore << " " << frame << std::endl;
+      std::cout << "verify: escaped " << *reportedScore << " " << frame - replayBase << std::endl;
     } else {
-      std::cout << "verify: not-escaped " << frame << std::endl;
+      std::cout << "verify: not-escaped " << frame - replayBase << std::endl;
     }
   }
   if (playback && !playback->Finished()) {
