@@ -75,6 +75,8 @@ const char* Usage() {
          "  --verify-run FILE      replay a level run recorded by the game (its '# run' lines\n"
          "                         give the level's start) headless, and print 'verify:\n"
          "                         escaped MS FRAME' or 'verify: not-escaped FRAMES'\n"
+         "  --daily                play today's maze (its seed from the UTC date; its own\n"
+         "                         online board)\n"
          "  --watch URL            fetch a verified run from the scores server\n"
          "                         (http://HOST:PORT/v1/runs/ID) and play it back\n";
 }
@@ -170,7 +172,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
                                               {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
-                                              {"--version", &o.version},     {"--online", &o.online}};
+                                              {"--version", &o.version},     {"--online", &o.online},
+                                              {"--daily", &o.daily}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -204,6 +207,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = arg + " " + error;
       return false;
     }
+  }
+  if (o.daily && o.mazeSeed) {
+    error = "--daily grows today's maze: it takes no --maze-seed";
+    return false;
   }
   if (o.online && !o.scores) {
     error = "--online needs --scores";

@@ -41,6 +41,7 @@ struct Options {
   bool online = false;                  // --scores reads the online board
   std::string verifyRun;                // replay this level run and print its verdict
   std::string watch;                    // fetch a verified run and play it back
+  bool daily = false;                   // play today's maze
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

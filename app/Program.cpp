@@ -131,10 +131,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 // The difficulty a run is played at: the stored setting, when it is one.
-std::string StoredDifficulty() {
-  std::string d = engine::Settings::GetString("difficulty");
-  return d == "practice" || d == "easy" || d == "hard" ? d : "normal";
-}
+std::string StoredDifficulty() { return OnlineBoards::Difficulty(); }
 
 // The keys kept for testing; a run that presses one in a level is not
 // sent to the online board.
@@ -193,7 +190,6 @@ struct Session::State {
   std::optional<int64_t> reportedScore;
   bool escapeHandled = false;
   bool levelTestKey = false;
-  std::string pendingDaily;  // the day of the daily maze being started
   std::unique_ptr<OutboxSender> sender;
   // --verify-run and --watch: the level's start as the recording says.
   std::optional<RunHeader> replayHeader;
@@ -305,8 +301,9 @@ std::optional<int> Session::State::Start() {
       std::fprintf(stderr, "maze-escape: --scores --online: no scores server (set leaderboard-url or give --leaderboard-url)\n");
       return 2;
     }
-    const std::string board = options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty())
-                                               : OnlineBoards::HouseBoard(StoredDifficulty());
+    const std::string board = options.daily      ? OnlineBoards::DailyBoard(daily::Today(), StoredDifficulty())
+                              : options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty())
+                                                 : OnlineBoards::HouseBoard(StoredDifficulty());
     std::string why;
     std::optional<OnlineBoard> online = FetchBoard(leaderboardUrl, board, GamesService::LocalUserName(), why);
     if (!online) {
@@ -408,6 +405,12 @@ std::optional<int> Session::State::Start() {
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
+  GameManager::dailyMazeDate.clear();
+  if (options.daily) {
+    GameManager::dailyMazeDate = daily::Today();
+    GameManager::mazeSeedOverride = daily::SeedOf(GameManager::dailyMazeDate);
+    if (!options.scene) options.scene = kGeneratedLevelIndex;
+  }
   if (replayHeader && !options.mazeSeed) GameManager::mazeSeedOverride = replayHeader->mazeSeed;
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
@@ -526,7 +529,10 @@ void Session::State::LevelBuilt(int buildIndex) {
   h.width = platform ? platform->WindowWidth() : po.width;
   h.height = platform ? platform->WindowHeight() : po.height;
   if (buildIndex == kGeneratedLevelIndex && GameManager::mazeSeedOverride) h.mazeSeed = GameManager::mazeSeedOverride;
-  if (buildIndex == kGeneratedLevelIndex && !pendingDaily.empty()) h.daily = pendingDaily;
+  if (buildIndex == kGeneratedLevelIndex && !GameManager::dailyMazeDate.empty() && GameManager::mazeSeedOverride &&
+      *GameManager::mazeSeedOverride == daily::SeedOf(GameManager::dailyMazeDate)) {
+    h.daily = GameManager::dailyMazeDate;
+  }
   // A recording that starts in this level can be verified as it is.
   if (!options.recordFile.empty() && world->clock().frameCount == 0 && !replayHeader) {
     recording.WriteText(FormatRunHeader(h));

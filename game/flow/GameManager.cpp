@@ -22,6 +22,7 @@
 int32_t AdCheatDetection::reloadCount = 0;
 GameManager* GameManager::instance = nullptr;
 std::optional<int32_t> GameManager::mazeSeedOverride;
+std::string GameManager::dailyMazeDate;
 
 void GameManager::Awake() {
   instance = this;

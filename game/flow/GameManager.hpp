@@ -3,6 +3,7 @@
 // when the level asks for it), keeps the play time, pauses, reacts to the
 // player's escape and capture, respawns, and leaves the level.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -33,6 +34,9 @@ class GameManager : public engine::Component {
   // Set by the program (--maze-seed): the maze grows from this seed instead
   // of the drawn one; the draw is still made.
   static std::optional<int32_t> mazeSeedOverride;
+  // The UTC day (YYYY-MM-DD) when the grown level is that day's maze
+  // (its seed in mazeSeedOverride); empty otherwise.
+  static std::string dailyMazeDate;
 
   bool CreateLevel = false;
   bool hideRooms = true;

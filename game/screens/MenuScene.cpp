@@ -31,7 +31,9 @@
 #include "game/services/AppVersion.hpp"
 #include "game/services/InAppReview.hpp"
 #include "game/services/InAppUpdate.hpp"
+#include "game/services/DailyMaze.hpp"
 #include "game/services/LeaderboardPanel.hpp"
+#include "game/services/OnlineBoards.hpp"
 #include "game/services/PromptPanels.hpp"
 #include "game/ui/TitleFX.hpp"
 #include "game/ui/UIBar.hpp"
@@ -99,7 +101,7 @@ class MenuControls : public engine::Component {
   // Play, level, seed, Leaderboard, Quit.
   std::vector<engine::Ref<UIButton>> rows;
   engine::Ref<engine::RectTransform> marker;
-  engine::Ref<UIButton> grownButton, houseButton;
+  engine::Ref<UIButton> grownButton, dailyButton, houseButton;
   engine::Ref<engine::Text> seedText;
   engine::Ref<engine::SceneObject> pad;
   engine::Ref<engine::Text> padText;
@@ -110,8 +112,11 @@ class MenuControls : public engine::Component {
   engine::Ref<AdCard> card;
 
   int levelIndex = kGeneratedLevelIndex;
+  // Today's maze: the grown level on the day's seed, with its own board.
+  bool daily = false;
   // The level chosen last, for the menu's next visit in this run.
   static inline int lastLevel = kGeneratedLevelIndex;
+  static inline bool lastDaily = false;
   // Digits, with a leading '-' for a negative seed; empty: a new maze.
   std::string seed;
   static constexpr std::size_t kMaxDigits = 9;
@@ -126,11 +131,24 @@ class MenuControls : public engine::Component {
         rows[static_cast<std::size_t>(focus_)]->sceneObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
     marker->SetAnchoredPosition({kColumnX + 300, at.y + 5});
   }
-  void ChooseLevel(int index) {
+  void ChooseLevel(int index, bool today = false) {
     levelIndex = lastLevel = index;
-    uikit::FaceOf(*grownButton).color = index == kGeneratedLevelIndex ? uikit::kFaceLit : uikit::kFace;
+    daily = lastDaily = today && index == kGeneratedLevelIndex;
+    uikit::FaceOf(*grownButton).color = index == kGeneratedLevelIndex && !daily ? uikit::kFaceLit : uikit::kFace;
+    if (dailyButton) uikit::FaceOf(*dailyButton).color = daily ? uikit::kFaceLit : uikit::kFace;
     uikit::FaceOf(*houseButton).color = index == kLaidOutLevelIndex ? uikit::kFaceLit : uikit::kFace;
     ShowSeed();
+    // The leaderboard shows the chosen level's online board.
+    const std::string difficulty = OnlineBoards::Difficulty();
+    if (daily) OnlineBoards::SetShownBoard(OnlineBoards::DailyBoard(daily::Today(), difficulty));
+    else if (index == kLaidOutLevelIndex) OnlineBoards::SetShownBoard(OnlineBoards::HouseBoard(difficulty));
+    else if (Seed()) OnlineBoards::SetShownBoard(OnlineBoards::MazeBoard(*Seed(), difficulty));
+  }
+  // The level row's three choices, left to right.
+  void StepLevel(int step) {
+    int at = daily ? 1 : levelIndex == kLaidOutLevelIndex ? 2 : 0;
+    at = std::clamp(at + step, 0, 2);
+    ChooseLevel(at == 2 ? kLaidOutLevelIndex : kGeneratedLevelIndex, at == 1);
   }
   void Type(char c) {
     if (c == '-') {
@@ -159,13 +177,20 @@ class MenuControls : public engine::Component {
   void Play() {
     if (AdNetworkManager::instance) AdNetworkManager::instance->HideBanner();
     OpenPad(false);
+    GameManager::dailyMazeDate.clear();
     if (levelIndex == kGeneratedLevelIndex) GameManager::mazeSeedOverride = Seed();
+    if (daily) {
+      GameManager::dailyMazeDate = daily::Today();
+      GameManager::mazeSeedOverride = daily::SeedOf(GameManager::dailyMazeDate);
+    }
     menu->LoadGame(levelIndex);
   }
 
   void Start() override {
-    if (GameManager::mazeSeedOverride) seed = std::to_string(*GameManager::mazeSeedOverride);
-    ChooseLevel(lastLevel);
+    if (GameManager::mazeSeedOverride && GameManager::dailyMazeDate.empty()) {
+      seed = std::to_string(*GameManager::mazeSeedOverride);
+    }
+    ChooseLevel(lastLevel, lastDaily);
     Choose(0);
   }
 
@@ -197,12 +222,16 @@ class MenuControls : public engine::Component {
     const int n = static_cast<int>(rows.size());
     if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
     if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
-    if (engine::Input::GetKeyDown(Key::Left)) ChooseLevel(kGeneratedLevelIndex);
-    if (engine::Input::GetKeyDown(Key::Right)) ChooseLevel(kLaidOutLevelIndex);
+    if (engine::Input::GetKeyDown(Key::Left)) StepLevel(-1);
+    if (engine::Input::GetKeyDown(Key::Right)) StepLevel(1);
     const engine::PointerEventData key;
     if (engine::Input::GetKeyDown(Key::Enter)) {
       held_ = focus_ == 1 ? -1 : focus_;
-      if (focus_ == 1) ChooseLevel(levelIndex == kGeneratedLevelIndex ? kLaidOutLevelIndex : kGeneratedLevelIndex);
+      if (focus_ == 1) {
+        // Round the three choices.
+        if (levelIndex == kLaidOutLevelIndex) ChooseLevel(kGeneratedLevelIndex);
+        else StepLevel(1);
+      }
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
     if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
@@ -216,8 +245,10 @@ class MenuControls : public engine::Component {
   std::size_t Digits() const { return seed.size() - (!seed.empty() && seed[0] == '-' ? 1 : 0); }
   void ShowSeed() {
     const std::string shown = Digits() == 0 ? "random" : seed;
-    const bool applies = levelIndex == kGeneratedLevelIndex;
-    seedText->text = applies ? "Seed  " + shown : "Seed  (grown maze only)";
+    const bool applies = levelIndex == kGeneratedLevelIndex && !daily;
+    seedText->text = daily   ? "Seed  " + std::to_string(daily::SeedOf(daily::Today()))
+                     : applies ? "Seed  " + shown
+                               : "Seed  (grown maze only)";
     seedText->color = applies ? uikit::kInk : uikit::kDimInk;
     if (padText) padText->text = Digits() == 0 ? (seed.empty() ? "random" : "-") : seed;
   }
@@ -321,12 +352,14 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   UIButton& play = row("Play Button", "Play", 150);
   // The level row: two halves, the chosen one lit.
   engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
-  uikit::ButtonLook half = look;
-  half.fontSize = 36;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 104},
-                                  "Grown maze", half, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 104},
-                                  "The house", half, false);
+  uikit::ButtonLook third = look;
+  third.fontSize = 28;
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 104},
+                                  "Grown maze", third, false);
+  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 104},
+                                  "Today's maze", third, false);
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 104},
+                                  "The house", third, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
@@ -341,6 +374,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   UIButton& quit = row("Quit Button", "Quit", -350);
   controls.rows = {play, levelHolder, seedField, board, quit};
   controls.grownButton = grown;
+  controls.dailyButton = today;
   controls.houseButton = house;
   engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
@@ -349,6 +383,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   engine::Ref<MenuControls> c(controls);
   play.onPointerUp.AddListener([c] { c->Play(); });
   grown.onPointerUp.AddListener([c] { c->ChooseLevel(kGeneratedLevelIndex); });
+  today.onPointerUp.AddListener([c] { c->ChooseLevel(kGeneratedLevelIndex, true); });
   house.onPointerUp.AddListener([c] { c->ChooseLevel(kLaidOutLevelIndex); });
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });

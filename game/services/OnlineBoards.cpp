@@ -1,5 +1,7 @@
 #include "game/services/OnlineBoards.hpp"
 
+#include "engine/storage/Settings.hpp"
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -94,4 +96,9 @@ std::string OnlineBoards::MazeBoard(int32_t seed, const std::string& difficulty)
 
 std::string OnlineBoards::DailyBoard(const std::string& date, const std::string& difficulty) {
   return "daily." + date + "." + difficulty;
+}
+
+std::string OnlineBoards::Difficulty() {
+  std::string d = engine::Settings::GetString("difficulty");
+  return d == "practice" || d == "easy" || d == "hard" ? d : "normal";
 }
