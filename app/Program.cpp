@@ -483,6 +483,12 @@ std::optional<int> Session::State::Start() {
   GamesService::SetReportObserver([this](int64_t score, const std::string&) {
     if (levelRun.Active()) reportedScore = score;
   });
+#ifdef __EMSCRIPTEN__
+  // The page's own posting is not built yet: escapes wait in the outbox.
+  if (!leaderboardUrl.empty()) {
+    engine::Log::Warning("scores server: this build does not post yet; escape times stay in the browser");
+  }
+#else
   if (!leaderboardUrl.empty() && !verifying && !watching) {
     if (scores->IsPersistent()) {
       sender = std::make_unique<OutboxSender>(scores->Path());
@@ -498,6 +504,7 @@ std::optional<int> Session::State::Start() {
       return online;
     });
   }
+#endif
 
   dumped = options.dumpMaze.empty();
   frames = options.frames.value_or(-1);

@@ -25,7 +25,7 @@ struct ApiOptions {
   int port = 8080;                 // 0: any free port
   RedisEndpoint redis;
   Limits limits;
-  int threads = 32;
+  int threads = 256;  // one per keep-alive client served at once
   double postsPerMinute = 12;  // per client address; 0 = no limit
   double postBurst = 6;
   double readsPerMinute = 600;

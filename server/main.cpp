@@ -24,7 +24,7 @@ const char* kUsage =
     "usage: maze-escape-server serve [options]\n"
     "         --listen HOST:PORT       where to listen (default 127.0.0.1:8080; port 0 picks one)\n"
     "         --redis ENDPOINT         HOST:PORT or unix:PATH (default 127.0.0.1:6379)\n"
-    "         --threads N              requests served at once (default 32)\n"
+    "         --threads N              connections served at once (default 256)\n"
     "         --posts-per-minute N     runs one address may post a minute (default 12; 0 no limit)\n"
     "         --reads-per-minute N     reads one address may make a minute (default 600; 0 no limit)\n"
     "         --allow-origin ORIGIN    a page that may call the server from a browser (repeatable)\n"
