@@ -687,6 +687,13 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
   RunTask();
 }
 
+bool AutoplayBot::OutOfLivesNow() {
+  // A game over earlier in the run starts the level over with its lives
+  // back; only the final scare still up says the lives ran out.
+  const GameManager* gm = GameManager::instance;
+  return gm && gm->jumpScareFinal && gm->jumpScareFinal->ActiveSelf();
+}
+
 std::string AutoplayBot::Summary(const engine::World& world) {
   tally_.frames = world.clock().frameCount;
   tally_.gameTime = world.clock().gameTime;
@@ -698,7 +705,7 @@ std::string AutoplayBot::Summary(const engine::World& world) {
     outcome = e;
   } else if (tally_.gameTime - lastDone_ > kStuckRunSeconds) {
     outcome = "no (stuck)";
-  } else if (tally_.gameOvers > 0) {
+  } else if (OutOfLivesNow()) {
     outcome = "no (caught out of lives)";
   } else {
     outcome = "no (cap)";

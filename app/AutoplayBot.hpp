@@ -89,6 +89,7 @@ class AutoplayBot {
 
   void Observe();
   void Forget();
+  static bool OutOfLivesNow();
   void ChooseTask();
   void StartTask(Task task, engine::Vec3 target, float near);
   void EndTask(bool done);

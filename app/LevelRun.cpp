@@ -1,5 +1,7 @@
 #include "app/LevelRun.hpp"
 
+#include "game/level/Difficulty.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +48,9 @@ bool ParseRunHeader(const std::string& text, RunHeader& out, std::string& error)
     } else if (key == "catches") {
       if (!(words >> h.catches) || h.catches < 0 || h.catches > 1e6f) return bad("'# run catches' is a count");
     } else if (key == "difficulty") {
-      if (!(words >> h.difficulty)) return bad("'# run difficulty' needs a value");
+      if (!(words >> h.difficulty) || !ParseDifficulty(h.difficulty)) {
+        return bad("'# run difficulty' is practice, easy, normal or hard");
+      }
     } else if (key == "window") {
       if (!(words >> h.width >> h.height) || h.width < 64 || h.height < 64 || h.width > 16384 || h.height > 16384) {
         return bad("'# run window' is a width and a height from 64 to 16384");

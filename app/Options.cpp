@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 
+#include "game/level/Difficulty.hpp"
+
 namespace app {
 namespace {
 
@@ -57,6 +59,9 @@ const char* Usage() {
          "                         adds it when headless); it ends with a summary line\n"
          "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
          "                         state (equal for runs that behaved the same)\n"
+         "  --test-keys            Space, P, S, F, O and D act as test keys (reload, deal the\n"
+         "                         candies, spin, flip, open the exit, kick the camera); a\n"
+         "                         run in which one acted reports no score\n"
          "  --input FILE           play the input events of FILE (lines 'FRAME key down Escape',\n"
          "                         'FRAME pointer down X Y', ...), in a window or headless\n"
          "  --record FILE          write the run's input events to FILE in the same form\n"
@@ -78,7 +83,9 @@ const char* Usage() {
          "  --daily                play today's maze (its seed from the UTC date; its own\n"
          "                         online board)\n"
          "  --watch URL            fetch a verified run from the scores server\n"
-         "                         (http://HOST:PORT/v1/runs/ID) and play it back\n";
+         "                         (http://HOST:PORT/v1/runs/ID) and play it back\n"
+         "  --difficulty NAME      practice (no enemy), easy, normal or hard, for this run\n"
+         "                         (default: the stored setting 'difficulty', else normal)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -145,6 +152,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
          o.ads = v;
          return true;
        }},
+      {"--difficulty",
+       [&](const std::string& v) {
+         if (!ParseDifficulty(v)) {
+           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           return false;
+         }
+         o.difficulty = v;
+         return true;
+       }},
       {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},
       {"--report-score", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.reportScores.push_back(n); })},
       {"--leaderboard-url",
@@ -173,7 +189,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                                               {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
                                               {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
                                               {"--version", &o.version},     {"--online", &o.online},
-                                              {"--daily", &o.daily}};
+                                              {"--daily", &o.daily},
+                                              {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -216,8 +233,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     error = "--online needs --scores";
     return false;
   }
-  if (!o.verifyRun.empty() && (!o.inputFile.empty() || o.bot || !o.watch.empty())) {
-    error = "--verify-run plays its own file: it takes no --input, --bot or --watch";
+  if (!o.verifyRun.empty() && (!o.inputFile.empty() || o.bot || !o.watch.empty() || o.testKeys)) {
+    error = "--verify-run plays its own file as it was played: it takes no --input, --bot, --watch or --test-keys";
     return false;
   }
   if (!o.watch.empty() && (!o.inputFile.empty() || o.bot)) {

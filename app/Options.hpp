@@ -27,6 +27,7 @@ struct Options {
   bool debugDraw = false;
   bool bot = false;                     // the autoplay bot plays
   bool stateHash = false;               // print the state's hash at the end
+  bool testKeys = false;                // Space, P, S, F, O and D act (and the run reports no score)
   std::string levelFile;                // a level file instead of the built-in one
   std::string inputFile;                // input events played from this file
   std::string recordFile;               // the run's input events written here
@@ -42,6 +43,7 @@ struct Options {
   std::string verifyRun;                // replay this level run and print its verdict
   std::string watch;                    // fetch a verified run and play it back
   bool daily = false;                   // play today's maze
+  std::string difficulty;               // practice, easy, normal or hard; empty: the stored setting
 };
 
 // Fills `out` from the arguments (argv[0] excluded). On a bad flag or value

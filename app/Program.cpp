@@ -28,11 +28,14 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/level/DifficultyFile.hpp"
 #include "game/level/LevelFile.hpp"
 #include "game/scenes/KeyboardScene.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
 #include "game/enemy/RipperAI.hpp"
@@ -130,14 +133,10 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return !ec;
 }
 
-// The difficulty a run is played at: the stored setting, when it is one.
-std::string StoredDifficulty() { return OnlineBoards::Difficulty(); }
-
-// The keys kept for testing; a run that presses one in a level is not
-// sent to the online board.
-bool IsTestKey(engine::Key k) {
-  using engine::Key;
-  return k == Key::P || k == Key::S || k == Key::F || k == Key::O || k == Key::D || k == Key::Space;
+// The difficulty a run is played at: the flag's, else the stored one.
+std::string StoredDifficulty(const Options& o) {
+  if (auto d = ParseDifficulty(o.difficulty)) return DifficultyName(*d);
+  return OnlineBoards::Difficulty();
 }
 
 // The board a level run goes on.
@@ -189,7 +188,6 @@ struct Session::State {
   LevelRunRecorder levelRun;
   std::optional<int64_t> reportedScore;
   bool escapeHandled = false;
-  bool levelTestKey = false;
   std::unique_ptr<OutboxSender> sender;
   // --verify-run and --watch: the level's start as the recording says.
   std::optional<RunHeader> replayHeader;
@@ -301,9 +299,9 @@ std::optional<int> Session::State::Start() {
       std::fprintf(stderr, "maze-escape: --scores --online: no scores server (set leaderboard-url or give --leaderboard-url)\n");
       return 2;
     }
-    const std::string board = options.daily      ? OnlineBoards::DailyBoard(daily::Today(), StoredDifficulty())
-                              : options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty())
-                                                 : OnlineBoards::HouseBoard(StoredDifficulty());
+    const std::string board = options.daily      ? OnlineBoards::DailyBoard(daily::Today(), StoredDifficulty(options))
+                              : options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty(options))
+                                                 : OnlineBoards::HouseBoard(StoredDifficulty(options));
     std::string why;
     std::optional<OnlineBoard> online = FetchBoard(leaderboardUrl, board, GamesService::LocalUserName(), why);
     if (!online) {
@@ -323,6 +321,7 @@ std::optional<int> Session::State::Start() {
   // Every level file is read, and refused when malformed, before anything
   // is built.
   LevelData generated, laidOut;
+  DifficultyLevels difficulties;
   try {
     const std::filesystem::path dir = LevelsDir();
     auto builtIn = [&dir](const char* name) {
@@ -335,6 +334,11 @@ std::optional<int> Session::State::Start() {
     };
     generated = builtIn("generated.json");
     laidOut = builtIn("cellar.json");
+    const std::string difficultyFile = (dir / "difficulty.json").string();
+    if (!std::filesystem::exists(difficultyFile)) {
+      throw LevelFileError(difficultyFile, "", "not found; it is looked for beside the built-in levels");
+    }
+    difficulties = DifficultyLevels::Read(difficultyFile);
     if (!options.levelFile.empty()) {
       LevelData custom = ReadLevelFile(options.levelFile);
       (custom.layout ? laidOut : generated) = std::move(custom);
@@ -395,12 +399,13 @@ std::optional<int> Session::State::Start() {
   }
   int64_t lastEventFrame = script.empty() ? 0 : script.back().frame;
   playback = std::make_unique<InputPlayback>(std::move(script));
+  RegisterLevelScenes(generated, laidOut, difficulties);
+  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
   if (replayHeader) {
-    // The stored settings the recorded run started with.
+    // The stored catches and the difficulty the recorded run started with.
     engine::Settings::SetFloat(RipperAI::kCatchesKey, replayHeader->catches);
-    engine::Settings::SetString("difficulty", replayHeader->difficulty);
+    SetRunDifficulty(ParseDifficulty(replayHeader->difficulty));
   }
-  RegisterLevelScenes(generated, laidOut);
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
@@ -412,6 +417,8 @@ std::optional<int> Session::State::Start() {
     if (!options.scene) options.scene = kGeneratedLevelIndex;
   }
   if (replayHeader && !options.mazeSeed) GameManager::mazeSeedOverride = replayHeader->mazeSeed;
+  TestKeys::enabled = options.testKeys;
+  TestKeys::Reset();
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
   if (replayHeader && replayHeader->randomState) engine::Random::Shared().SetState(*replayHeader->randomState);
@@ -442,7 +449,6 @@ std::optional<int> Session::State::Start() {
   }
   po.eventObserver = [this](const engine::WindowEvent& e) {
     if (!options.recordFile.empty()) recording.Write(e);
-    if (levelRun.Active() && e.kind == engine::WindowEvent::Kind::KeyDown && IsTestKey(e.key)) levelTestKey = true;
     levelRun.Observe(e);
   };
   platform = std::make_unique<engine::Platform>(po);
@@ -520,7 +526,6 @@ std::optional<int> Session::State::Start() {
 void Session::State::LevelBuilt(int buildIndex) {
   reportedScore.reset();
   escapeHandled = false;
-  levelTestKey = false;
   if (buildIndex != kGeneratedLevelIndex && buildIndex != kLaidOutLevelIndex) {
     levelRun.End();
     return;
@@ -530,7 +535,8 @@ void Session::State::LevelBuilt(int buildIndex) {
   h.scene = buildIndex;
   h.randomState = engine::Random::Shared().State();
   h.catches = engine::Settings::GetFloat(RipperAI::kCatchesKey);
-  h.difficulty = StoredDifficulty();
+  h.difficulty = DifficultyName(CurrentDifficulty());
+  h.testKeys = options.testKeys;
   const engine::Clock& c = world->clock();
   h.clock = RunHeader::ClockAt{c.frameCount, c.gameTime, c.realTime, c.fixedTime, c.timeScale};
   h.width = platform ? platform->WindowWidth() : po.width;
@@ -556,9 +562,9 @@ void Session::State::AfterStep() {
   RunHeader& h = levelRun.Header();
   // A grown maze's seed is drawn at its start, after the build.
   if (h.scene == kGeneratedLevelIndex && !h.mazeSeed) h.mazeSeed = GameManager::instance->randomSeed;
-  h.testKeys = levelTestKey;
-  if (levelTestKey) {
-    engine::Log::Info("scores server: a test key was pressed in this run; its time stays on this machine");
+  h.testKeys = options.testKeys;
+  if (options.testKeys) {
+    engine::Log::Info("scores server: this run has test keys; its time stays on this machine");
     return;
   }
   nlohmann::json body = {{"player", GamesService::LocalUserName()},

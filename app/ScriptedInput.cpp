@@ -40,7 +40,8 @@ void InputPlayback::DeliverDue(engine::Platform& platform, engine::World& world)
 bool InputRecording::Open(const std::string& path) {
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) return false;
-  out_ << "# maze-escape input: FRAME key down|up NAME, FRAME pointer down|move|up X Y [ID]\n";
+  out_ << "# maze-escape input: FRAME key down|up NAME, FRAME pointer down|move|up X Y [ID], "
+          "FRAME pad button down|up NAME, FRAME pad axis NAME VALUE\n";
   return static_cast<bool>(out_);
 }
 

@@ -4,7 +4,8 @@
 // (everything in view), with and without post-processing; and the level's
 // look (edge smoothing, lens, colour split, grading in one pass) running
 // and paused (grey, a pause panel of buttons over it), the paused picture
-// held or drawn anew each frame.
+// held or drawn anew each frame; and the settings' light picture (grading
+// only).
 //
 //   render_bench [--render_bench_screenshot=FILE]   also saves the player view
 //
@@ -222,7 +223,7 @@ void Run(benchmark::State& state, bool overview, bool post) {
   Measure(state, s);
 }
 
-enum class Look { Smoothed, Level, Paused, PausedRedrawn };
+enum class Look { Smoothed, Level, LevelLight, Paused, PausedRedrawn };
 
 void RunLook(benchmark::State& state, Look look) {
   MazeScene& s = Scene();
@@ -236,9 +237,19 @@ void RunLook(benchmark::State& state, Look look) {
     s.volume->SetEnabled(false);
     s.world->GetSystem<RenderSystem>().settings.antialiasing = true;
   } else {
-    s.LevelLook(look != Look::Level, look == Look::Paused);
+    s.LevelLook(look != Look::Level && look != Look::LevelLight, look == Look::Paused);
+  }
+  if (look == Look::LevelLight) {
+    // The settings' light picture: no smoothing pass, no lens (the grading stays).
+    s.world->GetSystem<RenderSystem>().settings.antialiasing = false;
+    s.volume->profile->lensDistortion.enabled = false;
+    s.volume->profile->chromaticAberration.enabled = false;
   }
   Measure(state, s);
+  if (look == Look::LevelLight) {
+    s.volume->profile->lensDistortion.enabled = true;
+    s.volume->profile->chromaticAberration.enabled = true;
+  }
 }
 
 void Measure(benchmark::State& state, MazeScene& s) {
@@ -256,6 +267,7 @@ void BM_MazePlayerView(benchmark::State& state) { Run(state, false, false); }
 void BM_MazePlayerViewPostEffects(benchmark::State& state) { Run(state, false, true); }
 void BM_MazePlayerViewSmoothed(benchmark::State& state) { RunLook(state, Look::Smoothed); }
 void BM_LevelLook(benchmark::State& state) { RunLook(state, Look::Level); }
+void BM_LevelLookLight(benchmark::State& state) { RunLook(state, Look::LevelLight); }
 void BM_LevelLookPaused(benchmark::State& state) { RunLook(state, Look::Paused); }
 void BM_LevelLookPausedRedrawn(benchmark::State& state) { RunLook(state, Look::PausedRedrawn); }
 void BM_MazeOverview(benchmark::State& state) { Run(state, true, false); }
@@ -265,6 +277,7 @@ BENCHMARK(BM_MazePlayerView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazePlayerViewPostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazePlayerViewSmoothed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelLook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelLookLight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelLookPaused)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelLookPausedRedrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MazeOverview)->Unit(benchmark::kMillisecond)->UseRealTime();

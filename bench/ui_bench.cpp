@@ -125,7 +125,7 @@ struct LevelCanvas {
       "layout": {"rows": ["AAB", "ACB"],
       "rooms": [{"id": "A", "settings": 0}, {"id": "B", "settings": 0}, {"id": "C", "settings": 0}],
       "doors": [[[1, 1], [2, 1]], [[0, 0], [1, 0]]], "start": [0, 1]}})";
-    const char* grown = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
+    const char* grown = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [4, 4]}, "ItemManager": {"maxCabineCount": 5}}})";
     RegisterLevelScenes(ParseLevel(grown, "grown.json"), ParseLevel(level, "level.json"));
     world->GetSystem<SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
     for (int i = 0; i < 5; ++i) world->Step();

@@ -68,10 +68,6 @@ std::string TestKeyUse(const std::string& recording) {
     std::string a, b, c, d;
     words >> a >> b >> c >> d;
     if (a == "#" && b == "run" && c == "test-keys" && d != "off") return "the run was played with test keys on";
-    if (a.empty() || a[0] == '#') continue;
-    if (b == "key" && c == "down" && (d == "P" || d == "S" || d == "F" || d == "O" || d == "D" || d == "Space")) {
-      return "the recording presses the test key " + d + " at frame " + a;
-    }
   }
   return "";
 }

@@ -28,9 +28,10 @@ struct VerifierOptions {
   std::string workDir = "/tmp";             // where recordings are written for a replay
 };
 
-// Why a recording may not be ranked before any replay: it says test keys
-// were on, or presses one of them (P, S, F, O, D, Space) in the level.
-// Empty when it does neither.
+// Why a recording may not be ranked before any replay: its header says the
+// run was played with test keys on. (The replay itself runs without them,
+// so a test key pressed in a recording acts on nothing there: a run that
+// needed one does not escape in the replay.) Empty when it does not.
 std::string TestKeyUse(const std::string& recording);
 
 class Verifier {

@@ -79,7 +79,8 @@ void SnapshotSources(const AudioSystem& system, std::vector<VoiceState>& out) {
     v.clip = s->clip;
     v.time = s->time();
     v.pitch = s->EffectivePitch();
-    v.gain = s->mute ? 0.0f : s->EffectiveVolume() * master;
+    const float group = std::clamp(system.GroupVolume(s->group), 0.0f, 1.0f);
+    v.gain = s->mute ? 0.0f : s->EffectiveVolume() * master * group;
     v.pan = s->EffectivePan();
     v.loop = s->loop;
     v.held = s->IsHeldByListener();

@@ -13,8 +13,9 @@
 // Promises:
 // - Each playing source with samples becomes one voice: its clip resampled at
 //   the source's pitch with linear interpolation (negative pitch reads
-//   backwards, pitch 0 is silent), scaled by its volume × the master volume
-//   and panned with equal power (centre: both sides √½; -1: left only).
+//   backwards, pitch 0 is silent), scaled by its volume × its group's
+//   volume × the master volume and panned with equal power (centre: both
+//   sides √½; -1: left only).
 //   A looping voice wraps round, others end at the clip's end.
 // - Sources held by the listener pause neither sound nor advance; muted
 //   sources advance silently.
@@ -40,7 +41,7 @@ struct VoiceState {
   ClipRef clip;          // keeps the samples alive while the mixer reads them
   double time = 0;       // seconds into the clip
   float pitch = 1;
-  float gain = 1;        // source volume × master volume; 0 when muted
+  float gain = 1;        // source volume × group volume × master volume; 0 when muted
   float pan = 0;
   bool loop = false;
   bool held = false;     // by the listener pause

@@ -24,6 +24,7 @@
 // advance, the mixer) volume is clamped to [0, 1], pitch to [-3, 3] and
 // panStereo to [-1, 1].
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Component.hpp"
 
 namespace engine {
@@ -48,6 +49,8 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   // Keeps advancing while the listener is paused (pause-screen music).
   bool ignoreListenerPause = false;
+  // Whose fader scales it in the mixer.
+  AudioGroup group = AudioGroup::Effects;
 
   void Play();
   void Pause();

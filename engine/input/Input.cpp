@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.hpp"
@@ -17,7 +18,40 @@ constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kNames =
     "leftcontrol", "rightcontrol", "leftalt", "rightalt", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
     "f9", "f10", "f11", "f12"};
 
+constexpr std::array<const char*, static_cast<std::size_t>(PadButton::Count)> kPadButtonNames = {
+    "a",          "b",          "x",       "y",      "back",     "guide",   "start",
+    "leftstick",  "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
+    "dpright",    "misc1",      "paddle1", "paddle2", "paddle3", "paddle4", "touchpad"};
+constexpr std::array<const char*, static_cast<std::size_t>(PadAxis::Count)> kPadAxisNames = {
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+bool IsTrigger(PadAxis axis) { return axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight; }
+
 }  // namespace
+
+const char* PadButtonName(PadButton button) {
+  auto i = static_cast<std::size_t>(button);
+  return i < kPadButtonNames.size() ? kPadButtonNames[i] : "unknown";
+}
+
+PadButton PadButtonFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kPadButtonNames.size(); ++i) {
+    if (name == kPadButtonNames[i]) return static_cast<PadButton>(i);
+  }
+  return PadButton::Count;
+}
+
+const char* PadAxisName(PadAxis axis) {
+  auto i = static_cast<std::size_t>(axis);
+  return i < kPadAxisNames.size() ? kPadAxisNames[i] : "unknown";
+}
+
+PadAxis PadAxisFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kPadAxisNames.size(); ++i) {
+    if (name == kPadAxisNames[i]) return static_cast<PadAxis>(i);
+  }
+  return PadAxis::Count;
+}
 
 Key KeyFromName(std::string_view name) {
   std::string lower;
@@ -35,10 +69,32 @@ const char* KeyName(Key key) {
 
 void InputSystem::QueueKey(Key key, bool down) {
   if (key == Key::Unknown || key == Key::Count) return;
-  queue_.push_back({true, key, down, {}});
+  queue_.push_back({Queued::Kind::Key, key, down, {}});
 }
 
-void InputSystem::QueuePointer(PointerEvent event) { queue_.push_back({false, Key::Unknown, false, event}); }
+void InputSystem::QueuePointer(PointerEvent event) {
+  queue_.push_back({Queued::Kind::Pointer, Key::Unknown, false, event});
+}
+
+void InputSystem::QueuePadButton(PadButton button, bool down) {
+  if (button == PadButton::Count) return;
+  Queued q{Queued::Kind::PadButton, Key::Unknown, down, {}};
+  q.button = button;
+  queue_.push_back(q);
+}
+
+void InputSystem::QueuePadAxis(PadAxis axis, float value) {
+  if (axis == PadAxis::Count || !std::isfinite(value)) return;
+  Queued q{Queued::Kind::PadAxis, Key::Unknown, false, {}};
+  q.axis = axis;
+  q.value = std::clamp(value, IsTrigger(axis) ? 0.0f : -1.0f, 1.0f);
+  queue_.push_back(q);
+}
+
+float InputSystem::GetPadAxis(PadAxis axis) const {
+  auto i = static_cast<std::size_t>(axis);
+  return i < padAxes_.size() ? padAxes_[i] : 0.0f;
+}
 
 bool InputSystem::PointerHeld(int pointerId) const {
   return std::find(heldPointers_.begin(), heldPointers_.end(), pointerId) != heldPointers_.end();
@@ -54,10 +110,27 @@ bool InputSystem::AnyKeyHeld() const {
 void InputSystem::InputStep() {
   std::fill(down_.begin(), down_.end(), false);
   std::fill(up_.begin(), up_.end(), false);
+  std::fill(padDown_.begin(), padDown_.end(), false);
+  std::fill(padUp_.begin(), padUp_.end(), false);
   std::vector<Queued> events;
   events.swap(queue_);
   for (const Queued& e : events) {
-    if (e.isKey) {
+    if (e.kind == Queued::Kind::PadButton) {
+      auto i = static_cast<std::size_t>(e.button);
+      if (e.down && !padHeld_[i]) {
+        padHeld_[i] = true;
+        padDown_[i] = true;
+      } else if (!e.down && padHeld_[i]) {
+        padHeld_[i] = false;
+        padUp_[i] = true;
+      }
+      continue;
+    }
+    if (e.kind == Queued::Kind::PadAxis) {
+      padAxes_[static_cast<std::size_t>(e.axis)] = e.value;
+      continue;
+    }
+    if (e.kind == Queued::Kind::Key) {
       auto i = static_cast<std::size_t>(e.key);
       if (e.down && !held_[i]) {
         held_[i] = true;

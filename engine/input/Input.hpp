@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard and pointer input. Devices (the window), tests and replays queue
+// Keyboard, pointer and gamepad input. Devices (the window), tests and replays queue
 // events; the input system applies them in step 4 of the next frame, so key
 // edges ("went down in this frame") hold for exactly one frame and every
 // component of a frame sees the same state.
@@ -34,6 +34,23 @@ enum class Key : int {
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+// A gamepad's buttons and axes in SDL's game-controller layout and order
+// (the standard mapping: A at the bottom of the four, B on the right).
+enum class PadButton : int {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Misc1, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
+  Count
+};
+// Sticks from -1 to 1 (x right, y down, as SDL has them); triggers 0 to 1.
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+// SDL's names: "a", "start", "dpup", ...; "leftx", "lefttrigger", ... .
+// Count for a name of none.
+const char* PadButtonName(PadButton button);
+PadButton PadButtonFromName(std::string_view name);
+const char* PadAxisName(PadAxis axis);
+PadAxis PadAxisFromName(std::string_view name);
+
 // Fingers followed at once; more than this on the glass are ignored.
 inline constexpr int kPointerCount = 10;
 
@@ -55,6 +72,10 @@ class InputSystem : public WorldSystem {
   void QueuePress(Vec2 position) { QueuePointer({PointerEvent::Type::Press, position, 0}); }
   void QueueMove(Vec2 position) { QueuePointer({PointerEvent::Type::Move, position, 0}); }
   void QueueRelease(Vec2 position) { QueuePointer({PointerEvent::Type::Release, position, 0}); }
+  // Every pad plugged in counts as the one pad; a value is clamped to its
+  // axis's range.
+  void QueuePadButton(PadButton button, bool down);
+  void QueuePadAxis(PadAxis axis, float value);
   // (A run's events are recorded where they enter, in window pixels: see
   // Platform::Deliver.)
 
@@ -63,6 +84,11 @@ class InputSystem : public WorldSystem {
   bool GetKeyDown(Key key) const { return Flag(down_, key); }
   bool GetKeyUp(Key key) const { return Flag(up_, key); }
   bool AnyKeyHeld() const;
+  // The pad's buttons, with edges like the keys', and its axes as last set.
+  bool GetPadButton(PadButton b) const { return PadFlag(padHeld_, b); }
+  bool GetPadButtonDown(PadButton b) const { return PadFlag(padDown_, b); }
+  bool GetPadButtonUp(PadButton b) const { return PadFlag(padUp_, b); }
+  float GetPadAxis(PadAxis axis) const;
   // Any pointer down, or the one given. A press of a pointer already down
   // and a release of one that is not are dropped (a device that says a
   // finger landed twice), as is a move of one that is not (a hover).
@@ -85,17 +111,29 @@ class InputSystem : public WorldSystem {
 
  private:
   struct Queued {
-    bool isKey;
+    enum class Kind { Key, Pointer, PadButton, PadAxis };
+    Kind kind;
     Key key;
     bool down;
     PointerEvent pointer;
+    PadButton button = PadButton::A;
+    PadAxis axis = PadAxis::LeftX;
+    float value = 0;
   };
   static bool Flag(const std::vector<bool>& v, Key k) { return v[static_cast<std::size_t>(k)]; }
+  static bool PadFlag(const std::vector<bool>& v, PadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < v.size() && v[i];
+  }
 
   std::vector<Queued> queue_;
   std::vector<bool> held_ = std::vector<bool>(static_cast<std::size_t>(Key::Count), false);
   std::vector<bool> down_ = held_;
   std::vector<bool> up_ = held_;
+  std::vector<bool> padHeld_ = std::vector<bool>(static_cast<std::size_t>(PadButton::Count), false);
+  std::vector<bool> padDown_ = padHeld_;
+  std::vector<bool> padUp_ = padHeld_;
+  std::vector<float> padAxes_ = std::vector<float>(static_cast<std::size_t>(PadAxis::Count), 0.0f);
   std::vector<int> heldPointers_;
   Vec2 pointerPosition_{0, 0};
   Vec2 screenSize_{1280, 720};

@@ -17,6 +17,7 @@
 
 #include "engine/core/Error.hpp"
 #include "engine/navigation/NavMeshAreas.hpp"
+#include "engine/navigation/PathSearch.hpp"
 
 namespace engine {
 
@@ -310,6 +311,8 @@ struct NavMeshData::Impl {
   std::vector<float> cornerVerts;
   std::vector<unsigned char> cornerFlags;
   std::vector<dtPolyRef> cornerPolys;
+  int maxNodes = 0;
+  PathSearch search;
 
   ~Impl() {
     dtFreeNavMeshQuery(query);
@@ -498,6 +501,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshGeometry& geometry,
   if (!m.query || dtStatusFailed(m.query->init(m.mesh, maxNodes)))
     throw InvalidOperation("Could not set up the navigation query.");
   m.pathPolys.resize(static_cast<size_t>(maxNodes));
+  m.maxNodes = maxNodes;
   return data;
 }
 
@@ -542,8 +546,8 @@ bool NavMeshData::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& p
       endRef == 0)
     return false;
   int count = 0;
-  dtStatus status = m.query->findPath(startRef, endRef, startPos, endPos, &filter,
-                                      m.pathPolys.data(), &count,
+  dtStatus status = m.search.FindPath(*m.mesh, m.revision, m.maxNodes, startRef, endRef, startPos, endPos,
+                                      filter.getIncludeFlags(), m.pathPolys.data(), &count,
                                       static_cast<int>(m.pathPolys.size()));
   if (dtStatusFailed(status) || count == 0) return false;
   const bool partial = m.pathPolys[static_cast<size_t>(count - 1)] != endRef;

@@ -73,6 +73,58 @@ std::string Quoted(std::string_view word) {
   return "'" + s + "'";
 }
 
+// "pad button down|up NAME" or "pad axis NAME VALUE", after the frame.
+bool ParsePad(const std::vector<std::string_view>& w, WindowEvent& event, std::string& reason) {
+  if (w.size() < 3 || (w[2] != "button" && w[2] != "axis")) {
+    reason = w.size() < 3 ? "a pad event is 'button' or 'axis'" : "a pad event is 'button' or 'axis', not " + Quoted(w[2]);
+    return false;
+  }
+  if (w[2] == "button") {
+    if (w.size() < 4 || (w[3] != "down" && w[3] != "up")) {
+      reason = w.size() < 4 ? "a pad button event is 'down' or 'up'"
+                            : "a pad button event is 'down' or 'up', not " + Quoted(w[3]);
+      return false;
+    }
+    event.kind = w[3] == "down" ? WindowEvent::Kind::PadButtonDown : WindowEvent::Kind::PadButtonUp;
+    if (w.size() < 5) {
+      reason = "a pad button event needs the button's name (a, b, x, y, start, back, dpup, ...)";
+      return false;
+    }
+    event.padButton = PadButtonFromName(w[4]);
+    if (event.padButton == PadButton::Count) {
+      reason = "no pad button is named " + Quoted(w[4]) + " (a, b, x, y, start, back, dpup, dpdown, ...)";
+      return false;
+    }
+    if (w.size() > 5) {
+      reason = "unexpected " + Quoted(w[5]) + " after the pad button's name";
+      return false;
+    }
+    return true;
+  }
+  event.kind = WindowEvent::Kind::PadAxis;
+  if (w.size() < 5) {
+    reason = "a pad axis event needs the axis's name and a value";
+    return false;
+  }
+  event.padAxis = PadAxisFromName(w[3]);
+  if (event.padAxis == PadAxis::Count) {
+    reason = "no pad axis is named " + Quoted(w[3]) + " (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+    return false;
+  }
+  const bool trigger = event.padAxis == PadAxis::TriggerLeft || event.padAxis == PadAxis::TriggerRight;
+  double v = 0;
+  if (!ReadNumber(w[4], v) || v > 1 || v < (trigger ? 0 : -1)) {
+    reason = "the value " + Quoted(w[4]) + " is not a number from " + (trigger ? "0" : "-1") + " to 1";
+    return false;
+  }
+  if (w.size() > 5) {
+    reason = "unexpected " + Quoted(w[5]) + " after the pad axis's value";
+    return false;
+  }
+  event.value = static_cast<float>(v);
+  return true;
+}
+
 // One line without its comment; false with the reason when malformed.
 bool ParseLine(std::string_view line, WindowEvent& event, std::string& reason) {
   std::vector<std::string_view> w = Words(line);
@@ -80,11 +132,12 @@ bool ParseLine(std::string_view line, WindowEvent& event, std::string& reason) {
     reason = "the frame " + Quoted(w[0]) + " is not a whole number from 1 up";
     return false;
   }
-  if (w.size() < 2 || (w[1] != "key" && w[1] != "pointer")) {
-    reason = w.size() < 2 ? "expects 'key' or 'pointer' after the frame"
-                          : "expects 'key' or 'pointer' after the frame, not " + Quoted(w[1]);
+  if (w.size() < 2 || (w[1] != "key" && w[1] != "pointer" && w[1] != "pad")) {
+    reason = w.size() < 2 ? "expects 'key', 'pointer' or 'pad' after the frame"
+                          : "expects 'key', 'pointer' or 'pad' after the frame, not " + Quoted(w[1]);
     return false;
   }
+  if (w[1] == "pad") return ParsePad(w, event, reason);
   const bool isKey = w[1] == "key";
   if (isKey) {
     if (w.size() < 3 || (w[2] != "down" && w[2] != "up")) {
@@ -207,6 +260,9 @@ std::string FormatWindowEvent(const WindowEvent& e) {
     case WindowEvent::Kind::PointerDown: line += " pointer down"; break;
     case WindowEvent::Kind::PointerMove: line += " pointer move"; break;
     case WindowEvent::Kind::PointerUp: line += " pointer up"; break;
+    case WindowEvent::Kind::PadButtonDown: return line + " pad button down " + PadButtonName(e.padButton);
+    case WindowEvent::Kind::PadButtonUp: return line + " pad button up " + PadButtonName(e.padButton);
+    case WindowEvent::Kind::PadAxis: return line + " pad axis " + PadAxisName(e.padAxis) + " " + ShortestText(e.value);
   }
   // The shortest text that reads back as the same float: a replay is exact.
   for (float v : {e.position.x, e.position.y}) line += " " + ShortestText(v);

@@ -10,6 +10,9 @@
 //   260 pointer up 360 480
 //   262 pointer down 1100 500 1  # a second finger: a pointer id after X Y
 //   270 pointer up 1100 500 1
+//   300 pad button down a        # SDL's game-controller names: a, b, y, start, dpup
+//   320 pad button up a
+//   330 pad axis leftx -0.75     # sticks -1 to 1 (y down), triggers 0 to 1
 //
 // The number is the frame in which the event reaches the game (the first
 // frame is 1); lines come in frame order, and events of one frame in the
@@ -27,14 +30,18 @@
 namespace engine {
 
 struct WindowEvent {
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PadButtonDown, PadButtonUp, PadAxis };
   int64_t frame = 0;
   Kind kind = Kind::KeyDown;
   Key key = Key::Unknown;   // key events
   Vec2 position{0, 0};      // pointer events: window pixels from the top-left
   int pointerId = 0;        // pointer events: 0 to kPointerCount - 1
+  PadButton padButton = PadButton::A;  // pad button events
+  PadAxis padAxis = PadAxis::LeftX;    // pad axis events
+  float value = 0;                     // pad axis events: in the axis's range
 
   bool IsKey() const { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
+  bool IsPad() const { return kind == Kind::PadButtonDown || kind == Kind::PadButtonUp || kind == Kind::PadAxis; }
 };
 
 struct InputScriptError {

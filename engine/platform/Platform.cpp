@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -98,6 +99,9 @@ bool Platform::OpenWindow() {
     return false;
   }
   context_ = context;
+  // Pads are a bonus: the game plays on without them.
+  padsInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsInitialised_) Log::Debug(std::string("Platform: no gamepads: ") + SDL_GetError());
   vsyncOn_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
   UpdateDrawableSize();
@@ -108,6 +112,8 @@ bool Platform::OpenWindow() {
 }
 
 Platform::~Platform() {
+  while (!pads_.empty()) ClosePad(pads_.size() - 1, nullptr);
+  if (padsInitialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) {
     GraphicsDevice::Detach();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -118,17 +124,29 @@ Platform::~Platform() {
 
 void Platform::UpdateDrawableSize() {
   if (!window_) return;
+  const int oldWidth = drawableWidth_, oldHeight = drawableHeight_;
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
   SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
   drawableWidth_ = std::max(1, drawableWidth_);
   drawableHeight_ = std::max(1, drawableHeight_);
   windowWidth_ = std::max(1, windowWidth_);
   windowHeight_ = std::max(1, windowHeight_);
+  if (context_ && (drawableWidth_ != oldWidth || drawableHeight_ != oldHeight)) {
+    Log::Debug("Platform: drawing at " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_));
+  }
 }
 
 void Platform::SetFullscreen(bool value) {
   if (!window_ || value == fullscreen_) return;
+  // The window's size before fullscreen is put back by hand on the way
+  // out: with no window manager to answer, the system keeps the window at
+  // one size while its own record says another.
+  if (value) {
+    windowedWidth_ = windowWidth_;
+    windowedHeight_ = windowHeight_;
+  }
   if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = value;
+  if (!fullscreen_ && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   UpdateDrawableSize();
 }
 
@@ -212,9 +230,58 @@ bool Platform::PumpEvents(World& world) {
           }
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          for (std::size_t i = 0; i < pads_.size(); ++i) {
+            if (pads_[i].instanceId == e.cdevice.which) {
+              ClosePad(i, &world);
+              break;
+            }
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          if (e.cbutton.button >= static_cast<int>(PadButton::Count)) break;
+          const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+          for (Pad& pad : pads_) {
+            if (pad.instanceId != e.cbutton.which) continue;
+            bool& held = pad.held[e.cbutton.button];
+            if (held == down) break;
+            held = down;
+            WindowEvent b;
+            b.kind = down ? Kind::PadButtonDown : Kind::PadButtonUp;
+            b.padButton = static_cast<PadButton>(e.cbutton.button);
+            Deliver(b, world);
+            break;
+          }
+          break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+          if (e.caxis.axis >= static_cast<int>(PadAxis::Count)) break;
+          const auto axis = static_cast<PadAxis>(e.caxis.axis);
+          const bool trigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
+          const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, trigger ? 0.0f : -1.0f, 1.0f);
+          for (Pad& pad : pads_) {
+            if (pad.instanceId != e.caxis.which) continue;
+            if (pad.axes[e.caxis.axis] == v) break;
+            pad.axes[e.caxis.axis] = v;
+            WindowEvent a;
+            a.kind = Kind::PadAxis;
+            a.padAxis = axis;
+            a.value = v;
+            Deliver(a, world);
+            break;
+          }
+          break;
+        }
         default: break;
       }
     }
+    // Read every frame, not only on a resize event: a change of mode
+    // (F11) may settle frames later, or with no event at all when no
+    // window manager answers, and a stale size draws the picture into a
+    // corner of the window.
+    UpdateDrawableSize();
   }
   input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
   render.SetScreenSize(drawableWidth_, drawableHeight_);
@@ -226,6 +293,14 @@ void Platform::Deliver(WindowEvent event, World& world) {
   if (options_.eventObserver) options_.eventObserver(event);
   InputSystem& input = world.GetSystem<InputSystem>();
   using Kind = WindowEvent::Kind;
+  if (event.IsPad()) {
+    if (event.kind == Kind::PadAxis) {
+      input.QueuePadAxis(event.padAxis, event.value);
+    } else {
+      input.QueuePadButton(event.padButton, event.kind == Kind::PadButtonDown);
+    }
+    return;
+  }
   if (event.IsKey()) {
     const bool down = event.kind == Kind::KeyDown;
     if (event.key == Key::F11 && down) SetFullscreen(!fullscreen_);
@@ -239,6 +314,53 @@ void Platform::Deliver(WindowEvent event, World& world) {
                     : event.kind == Kind::PointerMove ? PointerEvent::Type::Move
                                                       : PointerEvent::Type::Release;
   input.QueuePointer({type, pixels, event.pointerId});
+}
+
+void Platform::OpenPad(int deviceIndex) {
+  if (!padsInitialised_ || !SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    Log::Warning(std::string("gamepad could not be opened: ") + SDL_GetError());
+    return;
+  }
+  const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  for (const Pad& pad : pads_) {
+    // SDL tells of pads present at start-up both ways.
+    if (pad.instanceId == id) {
+      SDL_GameControllerClose(c);
+      return;
+    }
+  }
+  Pad pad;
+  pad.controller = c;
+  pad.instanceId = id;
+  pads_.push_back(pad);
+  const char* name = SDL_GameControllerName(c);
+  Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void Platform::ClosePad(std::size_t index, World* world) {
+  Pad pad = pads_[index];
+  pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (world) {
+    // Nothing stays held by a pad that is gone.
+    for (std::size_t b = 0; b < pad.held.size(); ++b) {
+      if (!pad.held[b]) continue;
+      WindowEvent e;
+      e.kind = WindowEvent::Kind::PadButtonUp;
+      e.padButton = static_cast<PadButton>(b);
+      Deliver(e, *world);
+    }
+    for (std::size_t a = 0; a < pad.axes.size(); ++a) {
+      if (pad.axes[a] == 0) continue;
+      WindowEvent e;
+      e.kind = WindowEvent::Kind::PadAxis;
+      e.padAxis = static_cast<PadAxis>(a);
+      Deliver(e, *world);
+    }
+    Log::Info("gamepad disconnected");
+  }
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
 }
 
 int Platform::PointerOfFinger(long long finger) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The program's window and devices: an SDL2 window with an OpenGL 3.3 core
-// context (loaded through libepoxy), the frame clock, and the mouse, touch
-// and keyboard fed into the world's input system. The app's main loop is
+// context (loaded through libepoxy), the frame clock, and the mouse, touch,
+// keyboard and gamepads (SDL's game-controller layer: plugged in and out
+// while the game runs) fed into the world's input system. The app's main loop is
 //
 //   Platform platform(options);
 //   while (platform.PumpEvents(world)) { world.Step(); platform.Present(); }
@@ -12,8 +13,10 @@
 // Offscreen mode makes a GL context with no display (SDL's offscreen video
 // driver) for screenshots on machines without one.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.hpp"
 #include "engine/platform/InputScript.hpp"
@@ -59,7 +62,8 @@ class Platform {
   // Deliver: keys; the mouse as pointer 0; each finger on a touch screen as
   // the lowest pointer id free when it lands (the first finger is 0, the
   // mouse's while it is not held), its own until it lifts. A finger SDL
-  // reports landing twice lands once. Then tells the world's input and
+  // reports landing twice lands once. Gamepads: buttons and axes in SDL's
+  // names; a pad unplugged lets go of what it held. Then tells the world's input and
   // render systems the drawable size.
   // False once the window was closed or the world asked to quit.
   bool PumpEvents(World& world);
@@ -94,12 +98,27 @@ class Platform {
   // The pointer id of a finger that is down, or -1.
   int PointerOfFinger(long long finger) const;
   void UpdateDrawableSize();
+  void OpenPad(int deviceIndex);
+  // Lets go of what the pad held (an unplugged pad, the end of the run).
+  void ClosePad(std::size_t index, World* world);
+
+  // An open gamepad and what it holds, so that unplugging it releases that.
+  struct Pad {
+    void* controller = nullptr;  // SDL_GameController
+    int32_t instanceId = -1;
+    std::array<bool, static_cast<std::size_t>(PadButton::Count)> held{};
+    std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes{};
+  };
 
   PlatformOptions options_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoInitialised_ = false;
+  bool padsInitialised_ = false;
+  std::vector<Pad> pads_;
   bool fullscreen_ = false;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   bool vsyncOn_ = false;
   bool quit_ = false;
   int drawableWidth_ = 0;

@@ -1,4 +1,5 @@
 #include "game/effects/PlayerCamera.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
@@ -31,7 +32,7 @@ void PlayerCamera::LateUpdate() {
   self.SetRotation(followSpeed * dt >= 1 ? lookRotation : math::Lerp(self.Rotation(), lookRotation, followSpeed * dt));
 
   // A keyboard test of the kick; phones have no D key.
-  if (engine::Input::GetKeyDown(engine::Key::D)) StartRoutine(StartFadeOut(25, 60, 0.2f, 3));
+  if (TestKeys::Pressed(engine::Key::D)) StartRoutine(StartFadeOut(25, 60, 0.2f, 3));
 }
 
 void PlayerCamera::ResetCamera() {

@@ -33,8 +33,14 @@ void PostProcessing::UpdateSeturation(bool isPaused) {
 
 void PostProcessing::SetViewMode(bool value) {
   TakeSettings();
-  lensDistortion->enabled = !value;
-  chromaticAberration->enabled = !value;
+  viewMode = value;
+  lensDistortion->enabled = !value && !lightPicture;
+  chromaticAberration->enabled = !value && !lightPicture;
+}
+
+void PostProcessing::SetLightPicture(bool light) {
+  lightPicture = light;
+  SetViewMode(viewMode);
 }
 
 engine::Routine PostProcessing::FadeSaturation(bool isPaused, float duration) {

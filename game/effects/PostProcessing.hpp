@@ -27,8 +27,13 @@ class PostProcessing : public engine::Component {
   // over 0.25 s of real time. A fade already running goes on; the last one
   // started ends last, so its target is where the picture ends up.
   void UpdateSeturation(bool isPaused);
-  // True switches lens distortion and chromatic aberration off, false on.
+  // True switches lens distortion and chromatic aberration off, false on
+  // (unless the picture is light).
   void SetViewMode(bool value);
+  // A light picture (slow phones, software drawing) keeps only the colour
+  // grading of the finishing pass: the pause still greys the picture.
+  void SetLightPicture(bool light);
+  bool LightPicture() const { return lightPicture; }
 
   // The saturation a resume returns to.
   float InitSaturation() const { return initSaturation; }
@@ -47,4 +52,6 @@ class PostProcessing : public engine::Component {
   engine::LensDistortion* lensDistortion = nullptr;
   engine::ChromaticAberration* chromaticAberration = nullptr;
   float initSaturation = 0;
+  bool lightPicture = false;
+  bool viewMode = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/storage/Settings.hpp"
 #include "engine/core/Log.hpp"
+#include "game/enemy/RespawnPlacement.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/interactables/Cabinet.hpp"
@@ -186,12 +187,12 @@ void RipperAI::UpdateLocation() {
 void RipperAI::ResetAI() {
   StopAllRoutines();
   if (animator) animator->Rebind();
-  MazeRoom& room = *GetNonPlayerRoom();
-  tform().SetPosition(GetCellPosition(room.GetRandomCell()));
+  tform().SetPosition(GetCellPosition(RespawnCell()));
   sceneObject().SetActive(true);
   // A catch in a doorway took the enemy out without a trigger exit: it is
   // in no doorway now.
   IsDoorZone = false;
+  doorVolumes.clear();
   checkChance = lockerCatchTimes / 10;
   DoPlayerCalculations();
   idleRoutine = StartRoutine(Idle(true, -1, 1));
@@ -202,14 +203,23 @@ void RipperAI::OnTriggerEnter(engine::Collider& other) {
 }
 
 void RipperAI::OnTriggerStay(engine::Collider& other) {
-  if (other.sceneObject().CompareTag("Door")) IsDoorZone = true;
+  if (!other.sceneObject().CompareTag("Door")) return;
+  IsDoorZone = true;
+  for (const auto& v : doorVolumes) {
+    if (v.Get() == &other) return;
+  }
+  doorVolumes.push_back(other);
 }
 
 void RipperAI::OnTriggerExit(engine::Collider& other) {
   if (!other.sceneObject().CompareTag("Door")) return;
   // Stepping out of a doorway is what moves curRoom on.
   UpdateLocation();
-  IsDoorZone = false;
+  // A volume switched off while the enemy stood in it ends without an exit.
+  std::erase_if(doorVolumes, [&other](const engine::Ref<engine::Collider>& v) {
+    return !v || v.Get() == &other || !v->IsActiveAndEnabled();
+  });
+  IsDoorZone = !doorVolumes.empty();
 }
 
 // ---- rooms and cells
@@ -254,6 +264,21 @@ MazeRoom* RipperAI::GetOtherRoom() const {
 
 MazeRoom* RipperAI::GetNonTrapRoom() const {
   return DrawRoom([](MazeRoom* r) { return r && !r->isTrapRoom; });
+}
+
+MazeCell& RipperAI::RespawnCell() const {
+  std::vector<MazeRoom*> rooms;
+  for (const auto& r : allRooms) rooms.push_back(r.Get());
+  PlayerMovement* p = player.Get();
+  // Read from the maze when the ground ray misses, so that the player's
+  // room is never taken for none and handed to the enemy.
+  MazeCell* playerCell = p ? CellNear(rooms, p->GetPlayerCell(), p->Position()) : nullptr;
+  if (playerCell && respawnDistance > 0) {
+    if (MazeCell* far = PickRespawnCell(rooms, *playerCell, respawnDistance)) return *far;
+  }
+  MazeRoom* playerRoom = playerCell ? playerCell->room.Get() : nullptr;
+  MazeRoom& room = *DrawRoom([playerRoom](MazeRoom* r) { return playerRoom == nullptr || r != playerRoom; });
+  return room.GetRandomCell();
 }
 
 MazeRoom* RipperAI::GetNonPlayerRoom() const {

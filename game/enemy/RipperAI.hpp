@@ -71,6 +71,9 @@ class RipperAI : public engine::Component {
   FloatRange lostPlayerTime{2, 4};
   FloatRange laughDelay{4, 8};
   float chaseMusicFadeDuration = 0.5f;
+  // After a respawn, the fewest cells the player must walk to reach the
+  // enemy; 0: any room but the player's.
+  int32_t respawnDistance = 0;
   engine::Ref<engine::AudioSource> laughSource;
   engine::Ref<engine::AudioSource> source;  // the chase music
   SFX chaseSFX;
@@ -90,6 +93,7 @@ class RipperAI : public engine::Component {
   engine::Ref<engine::Transform> playerT;
   engine::Ref<PlayerMovement> player;
   engine::Quat lookRotation = engine::math::kIdentity;
+  // In a doorway: inside the volume of either half of a door.
   bool IsDoorZone = false;
   bool IsGoingDoor = false;
   bool IsShifting = false;
@@ -153,6 +157,10 @@ class RipperAI : public engine::Component {
   MazeRoom* GetOtherRoom() const;
   MazeRoom* GetNonTrapRoom() const;
   MazeRoom* GetNonPlayerRoom() const;
+  // Where ResetAI puts the enemy: a cell of a room other than the
+  // player's, at least respawnDistance cells' walk away when that is set
+  // (RespawnPlacement.hpp).
+  MazeCell& RespawnCell() const;
   // A room through a door of current_room other than previous_room.
   MazeRoom* GetNextRoom(MazeRoom* previous_room, MazeRoom* current_room) const;
   // The room beyond the door of curRoom nearest to the enemy.
@@ -221,6 +229,11 @@ class RipperAI : public engine::Component {
   void OnTriggerExit(engine::Collider& other) override;
 
  private:
+  // The doorway volumes the enemy stands in. A doorway has one volume per
+  // half, and stepping from one half into the other reports the stay in the
+  // new half before the exit from the old one: a plain flag would drop out
+  // of the door zone for that step.
+  std::vector<engine::Ref<engine::Collider>> doorVolumes;
   // The point 0.2 in front of the cell's locker door.
   engine::Vec3 LockerFront(const MazeCell& cell) const;
   // One draw from allRooms until `fits`; one plain draw when nothing fits.

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/audio/Ambience.hpp"
 #include "game/effects/PostProcessing.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/maze/Maze.hpp"
@@ -50,7 +51,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   gameTime_ += engine::Time::DeltaTime();
-  if (engine::Input::GetKeyDown(engine::Key::Space)) ReloadScene();
+  if (TestKeys::Pressed(engine::Key::Space)) ReloadScene();
 }
 
 void GameManager::CreateMaze(int32_t seed) {

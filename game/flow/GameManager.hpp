@@ -12,6 +12,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/routines/Routine.hpp"
+#include "game/level/Difficulty.hpp"
 
 class Maze;
 class MazeRoom;
@@ -57,6 +58,9 @@ class GameManager : public engine::Component {
   engine::Ref<engine::SceneObject> fallCamera;
   engine::Ref<RipperAI> monster;
   engine::Vec3 playerInitPos{0, 0, 0};
+  // The difficulty the level was loaded at: the pause panel shows it and
+  // the escape time is kept under it.
+  Difficulty difficulty = Difficulty::Normal;
 
   double GameTime() const { return gameTime_; }
   bool IsPaused() const { return isPaused_; }

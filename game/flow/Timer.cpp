@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/Error.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/math/Color.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/services/LeaderboardService.hpp"
 #include "game/ui/UIText.hpp"
@@ -65,6 +67,14 @@ void Timer::StopTimer() {
   // As last formatted: the time is not read again.
   timeToString = "Escape time " + TwoDigits(minutes, seconds);
   levelTimeText->UpdateText(0, timeToString);
+  // A test key's help makes the time no player's own (the log said so).
+  if (TestKeys::Used()) {
+    engine::Log::Debug("timer: " + timeToString + " not reported (test keys)");
+    return;
+  }
   if (LeaderboardService::instance == nullptr) throw engine::MissingReference("Timer needs the leaderboard service.");
-  LeaderboardService::instance->ReportScore(static_cast<int64_t>(std::trunc(time)) * 1000);
+  // The whole seconds the text shows, from the same truncation of the
+  // double play time: the float `time` rounds 59.9999999 up to 60.
+  const int64_t wholeSeconds = static_cast<int64_t>(minutes) * 60 + seconds;
+  LeaderboardService::instance->ReportScore(wholeSeconds * 1000);
 }

@@ -73,6 +73,14 @@ void Cabinet::OnTriggerExit(engine::Collider& other) {
 
 void Cabinet::Update() {
   if (!player || IsOpen) return;
+  // A catch ends the hold: the finger may still be down through the scare
+  // and the respawn, and a cabinet that finished then would hand over a
+  // candy the player never earned.
+  if (player->IsCatched) {
+    if (timer > 0) player->progress->SetProgress(0);
+    timer = 0;
+    return;
+  }
   if (!player->interactButton->IsPressed) {
     timer = 0;
     return;

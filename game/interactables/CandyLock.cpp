@@ -1,6 +1,10 @@
 #include "game/interactables/CandyLock.hpp"
+#include "game/flow/TestKeys.hpp"
+
+#include <string>
 
 #include "engine/core/Error.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -57,6 +61,14 @@ void CandyLock::OnTriggerExit(engine::Collider& other) {
 
 void CandyLock::Update() {
   if (!player) return;
+  // A catch closes the lock's close-up and opens none.
+  if (player->IsCatched) {
+    if (Interacting) {
+      Interacting = false;
+      DrawLock(false);
+    }
+    return;
+  }
   if (player->interactButton->IsPressed && !Interacting) {
     Interacting = true;
     DrawLock(true);
@@ -65,12 +77,19 @@ void CandyLock::Update() {
     Interacting = false;
     DrawLock(false);
   }
-  if (engine::Input::GetKeyDown(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
+  if (TestKeys::Pressed(engine::Key::S)) StartRoutine(RotateCandies(0.5f, -720));
+}
+
+PlayerMovement* CandyLock::PanelOwner() const {
+  if (PlayerMovement* p = player.Get()) return p;
+  return PlayerMovement::instance;
 }
 
 void CandyLock::DrawLock(bool value) {
   if (!value) {
-    player->puzzletPanel->SetActive(false);
+    // Closing needs no one standing here: the unlock closes the close-up
+    // after the player may have walked off.
+    if (PlayerMovement* p = PanelOwner(); p && p->puzzletPanel) p->puzzletPanel->SetActive(false);
     viewCamera->SetActive(false);
     if (vignete) vignete->SetActive(true);
     return;
@@ -95,6 +114,17 @@ void CandyLock::DrawLock(bool value) {
       break;
     }
   }
+  // Which candy sits in which place, left to right (0: none), for the
+  // scripts that play the lock.
+  std::string placed;
+  for (const auto& checker : checkers) {
+    int value = 0;
+    for (engine::Transform* child : checker->slotPlace->Children()) {
+      if (const Candy* candy = child->sceneObject().GetComponent<Candy>()) value = candy->timeIndex;
+    }
+    placed += " " + std::to_string(value);
+  }
+  engine::Log::Debug("candy lock: its places hold" + placed);
   CheckTheLock();
 }
 
@@ -114,17 +144,25 @@ void CandyLock::CheckTheLock() {
   StartRoutine(UnlockDoor());
 }
 
-void CandyLock::Unlock() { StartRoutine(UnlockDoor()); }
+void CandyLock::Unlock() {
+  if (!unlocked) StartRoutine(UnlockDoor());
+}
 
+// Nothing here may rest on who stands at the lock: the winning flip can end
+// after the player walked out of the volume, and an unlock that stopped
+// halfway would keep the exit shut for good (the volume ignores the player
+// once unlocked). So the escape is fixed first, and the player is let go
+// of only while it is still registered with the lock.
 engine::Routine CandyLock::UnlockDoor() {
   unlocked = true;
-  player->puzzletPanel->SetActive(false);
-  player->SetInteractableObject({});
   StopEscapeTimer(timer.Get());
+  if (PlayerMovement* p = PanelOwner(); p && p->puzzletPanel) p->puzzletPanel->SetActive(false);
+  if (PlayerMovement* p = player.Get(); p && p->InteractableObject.Get() == this) p->SetInteractableObject({});
   co_await engine::Seconds(0.35f);
   PlayOneShot(unlockSFX);
   co_await StartRoutine(RotateCandies(0.5f, -720));
   co_await engine::Seconds(0.8f);
+  Interacting = false;
   DrawLock(false);
   player.Reset();
   co_await engine::Seconds(0.15f);

@@ -50,6 +50,7 @@ class CandyLock : public Interactable {
   void FlipCandies(int index);
   // Starts the unlocking when every place holds its candy.
   void CheckTheLock();
+  // Unlocks at once; nothing when already unlocked.
   void Unlock();
   // Opens (true) or closes the close-up.
   void DrawLock(bool value);
@@ -64,6 +65,9 @@ class CandyLock : public Interactable {
  private:
   engine::Routine UnlockDoor();
   engine::Routine RotateCandies(float duration, float angle);
+  // Whose puzzle panel the close-up shows: the player standing here, or
+  // the level's player once it has walked off.
+  PlayerMovement* PanelOwner() const;
 
   bool unlocked = false;
 };

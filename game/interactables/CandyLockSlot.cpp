@@ -1,4 +1,5 @@
 #include "game/interactables/CandyLockSlot.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -45,5 +46,5 @@ engine::Routine CandyLockSlot::Flip() {
 }
 
 void CandyLockSlot::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::F)) FlipCandies();
+  if (TestKeys::Pressed(engine::Key::F)) FlipCandies();
 }

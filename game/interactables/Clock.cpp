@@ -39,7 +39,8 @@ void LookTarget::OnTriggerExit(engine::Collider& other) {
 
 void LookTarget::Update() {
   if (!player) return;
-  const bool looking = player->lookButton->IsPressed;
+  // No close-up over the scare of a catch.
+  const bool looking = player->lookButton->IsPressed && !player->IsCatched;
   if (viewCamera->ActiveSelf() != looking) viewCamera->SetActive(looking);
 }
 

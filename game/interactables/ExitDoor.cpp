@@ -1,4 +1,5 @@
 #include "game/interactables/ExitDoor.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -24,7 +25,7 @@ engine::Routine ExitDoor::OpenDoor(float duration) {
 }
 
 void ExitDoor::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::O)) Open(0.5f);
+  if (TestKeys::Pressed(engine::Key::O)) Open(0.5f);
 }
 
 void Balloon::Update() {

@@ -1,4 +1,5 @@
 #include "game/interactables/ItemManager.hpp"
+#include "game/flow/TestKeys.hpp"
 
 #include <string>
 
@@ -132,7 +133,7 @@ engine::Routine ItemManager::MoveToInventory(engine::Ref<UIImage> popup, engine:
 }
 
 void ItemManager::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::P)) return;
+  if (!TestKeys::Pressed(engine::Key::P)) return;
   for (auto& candy : candies) {
     Inventory::instance->AddItem(*candy);
     engine::Log::Info(candy->objectTransform->sceneObject().Name() + " : " + std::to_string(candy->timeIndex));

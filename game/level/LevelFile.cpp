@@ -3,6 +3,7 @@
 #include "engine/core/WholeFile.hpp"
 #include "game/level/LevelReader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -44,7 +45,7 @@ void ReadRange(const ObjectReader& r, const std::string& key, engine::Vec2& out,
 void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
   r.OnlyKeys({"walkSpeed", "sneakSpeed", "chaseSpeed", "speedSmooth", "turnSpeed", "runChance", "seeDistance",
               "catchDistance", "seeAngle", "detectTime", "lostPlayerTime", "laughDelay", "chaseMusicFadeDuration",
-              "idleStates"});
+              "idleStates", "respawnDistance"});
   r.Float("walkSpeed", e.walkSpeed, 0, 100);
   r.Float("sneakSpeed", e.sneakSpeed, 0, 100);
   r.Float("chaseSpeed", e.chaseSpeed, 0, 100);
@@ -58,6 +59,7 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
   ReadRange(r, "lostPlayerTime", e.lostPlayerTime, 0, 600);
   ReadRange(r, "laughDelay", e.laughDelay, 0, 600);
   r.Float("chaseMusicFadeDuration", e.chaseMusicFadeDuration, 0, 60);
+  r.Int("respawnDistance", e.respawnDistance, 0, 2 * kMaxMazeSide * kMaxMazeSide);
   if (!r.Has("idleStates")) return;
   const json& list = r.Get("idleStates");
   // The idle after a locker search is the one at position 2.
@@ -73,6 +75,18 @@ void ReadEnemy(const ObjectReader& r, RipperAIValues& e) {
     s.Float("speed", idle.speed, 0.01, 100);
     e.idleStates.push_back(idle);
   }
+}
+
+void ReadFootSteps(const ObjectReader& r, FootStepsValues& f) {
+  r.OnlyKeys({"stepsVolume", "stepSpeed", "maxStepNoiseDistance"});
+  r.Float("stepsVolume", f.stepsVolume, 0, 1);
+  r.Float("stepSpeed", f.stepSpeed, 0, 10);
+  r.Float("maxStepNoiseDistance", f.maxStepNoiseDistance, 0, 100);
+}
+
+void ReadMazeDoor(const ObjectReader& r, MazeDoorValues& d) {
+  r.OnlyKeys({"hearDistance"});
+  r.Float("hearDistance", d.hearDistance, 0.001, 1000);
 }
 
 // A list of numbers, each within [lo, hi].
@@ -164,11 +178,7 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Int("stepsPerFrame", level.maze.stepsPerFrame, 1, 100000);
     r.Float("doorProbability", level.maze.doorProbability, 0, 1);
   }
-  if (components.Has("MazeDoor")) {
-    ObjectReader r(components.Get("MazeDoor"), "components.MazeDoor", level.file);
-    r.OnlyKeys({"hearDistance"});
-    r.Float("hearDistance", level.door.hearDistance, 0.001, 1000);
-  }
+  if (components.Has("MazeDoor")) ReadMazeDoor(components.Object("MazeDoor"), level.door);
   if (components.Has("MovePad")) {
     ObjectReader r(components.Get("MovePad"), "components.MovePad", level.file);
     r.OnlyKeys({"dragRadius"});
@@ -197,14 +207,8 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Float("followSpeed", level.camera.followSpeed, 0, 1000);
     r.Float("fadeOutDelay", level.camera.fadeOutDelay, 0, 60);
   }
-  if (components.Has("RipperAI")) ReadEnemy(ObjectReader(components.Get("RipperAI"), "components.RipperAI", level.file), level.enemy);
-  if (components.Has("FootSteps")) {
-    ObjectReader r(components.Get("FootSteps"), "components.FootSteps", level.file);
-    r.OnlyKeys({"stepsVolume", "stepSpeed", "maxStepNoiseDistance"});
-    r.Float("stepsVolume", level.footSteps.stepsVolume, 0, 1);
-    r.Float("stepSpeed", level.footSteps.stepSpeed, 0, 10);
-    r.Float("maxStepNoiseDistance", level.footSteps.maxStepNoiseDistance, 0, 100);
-  }
+  if (components.Has("RipperAI")) ReadEnemy(components.Object("RipperAI"), level.enemy);
+  if (components.Has("FootSteps")) ReadFootSteps(components.Object("FootSteps"), level.footSteps);
   ReadItemValues(components, level.items);
   if (components.Has("NoizeVizualisator")) {
     ObjectReader r(components.Get("NoizeVizualisator"), "components.NoizeVizualisator", level.file);
@@ -218,6 +222,23 @@ void ReadComponents(const ObjectReader& top, LevelData& level) {
     r.Bool("heartbeat", level.ambience.heartbeat);
   }
 }
+
+}  // namespace
+
+void ReadDifficultyComponents(const ObjectReader& components, LevelData& level) {
+  components.OnlyKeys({"GameManager", "RipperAI", "FootSteps", "MazeDoor"});
+  if (components.Has("GameManager")) {
+    const ObjectReader r = components.Object("GameManager");
+    // How the level is built stays the level's.
+    r.OnlyKeys({"playerLifes"});
+    r.Int("playerLifes", level.gameManager.playerLifes, 0, 99);
+  }
+  if (components.Has("RipperAI")) ReadEnemy(components.Object("RipperAI"), level.enemy);
+  if (components.Has("FootSteps")) ReadFootSteps(components.Object("FootSteps"), level.footSteps);
+  if (components.Has("MazeDoor")) ReadMazeDoor(components.Object("MazeDoor"), level.door);
+}
+
+namespace {
 
 void ReadRoomSettings(const ObjectReader& top, LevelData& level) {
   if (!top.Has("roomSettings")) {
@@ -586,6 +607,36 @@ const std::vector<std::string>& KnownWallVariants() {
   return names;
 }
 
+int32_t SureCabinetCells(IntVector2 size) {
+  const int64_t x = size.x, z = size.z;
+  if (x < 1 || z < 1) return 0;
+  const int64_t inner = std::max<int64_t>(0, x - 2) * std::max<int64_t>(0, z - 2);
+  const int64_t edge = x * z - inner;
+  if (edge < 2) return 0;  // one cell: the start is the exit's cell
+  const IntVector2 start(size.x / 2, size.z / 2);
+  const bool startOnEdge = start.x == 0 || start.z == 0 || start.x == size.x - 1 || start.z == size.z - 1;
+  return static_cast<int32_t>(edge - 1 - (startOnEdge ? 1 : 0));
+}
+
+namespace {
+
+// A grown maze must deal its five candies and five clocks for every seed:
+// maxCabineCount cabinets stay, five more give way to the clocks.
+void CheckGrownDeal(const ObjectReader& top, const LevelData& level) {
+  const int64_t needed = static_cast<int64_t>(level.items.maxCabineCount) + 5;
+  const int32_t room = SureCabinetCells(level.maze.size);
+  if (needed <= room) return;
+  const std::string size = std::to_string(level.maze.size.x) + " x " + std::to_string(level.maze.size.z);
+  top.Fail("components.ItemManager.maxCabineCount",
+           "a grown maze of " + size + " cells has room for " + std::to_string(room) +
+               " cabinets whatever its seed (one in each cell on its edge but the exit's and the start's), but the "
+               "deal needs " + std::to_string(needed) + ": maxCabineCount (" +
+               std::to_string(level.items.maxCabineCount) +
+               ") for the candies and five for the clocks; lower maxCabineCount or grow a larger maze");
+}
+
+}  // namespace
+
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   json j;
   PlaceTracker places;
@@ -625,6 +676,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   } else if (!level.gameManager.CreateLevel) {
     top.Fail("", "a level needs a layout, or components.GameManager.CreateLevel set to true");
   }
+  if (!top.Has("layout")) CheckGrownDeal(top, level);
   return level;
 }
 

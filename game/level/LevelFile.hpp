@@ -56,6 +56,7 @@
 #include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
 #include "game/foundation/MazeDirection.hpp"
+#include "game/level/Difficulty.hpp"
 
 class LevelFileError : public std::runtime_error {
  public:
@@ -138,6 +139,9 @@ struct RipperAIValues {
   float chaseMusicFadeDuration = 0.5f;
   // Three at least: the one at position 2 follows a locker search.
   std::vector<IdleStateValues> idleStates{{3.0f, 0, 1.5f}, {4.5f, 1, 1.5f}, {2.4f, 2, 1.5f}};
+  // After a respawn, the fewest cells the player would walk to the enemy
+  // (through passages and doors); 0 asks only for another room.
+  int32_t respawnDistance = 0;
 };
 
 struct LockerValues {
@@ -217,10 +221,27 @@ struct LevelData {
   std::vector<RoomSettingsValues> roomSettings;
   std::vector<std::string> wallVariants;
   std::optional<LevelLayout> layout;
+  // Set by the difficulty the level is played at (DifficultyFile.hpp):
+  // Practice has no enemy.
+  Difficulty difficulty = Difficulty::Normal;
+  bool hasEnemy = true;
 };
 
 // The wall variants the content can build.
 const std::vector<std::string>& KnownWallVariants();
+
+// The cabinets a grown maze of `size` cells has room for, whatever its
+// seed: one in every cell on the maze's edge (each has an outer wall), less
+// the exit's cell and the start's (the centre) when it is on the edge. Inner
+// cells may have no wall at all (with one room look every inner passage of
+// a grown maze opens). A grown level whose deal needs more is refused.
+int32_t SureCabinetCells(IntVector2 size);
+
+class LevelReader;
+// The components a difficulty may set over a level's own values (the
+// enemy, the noise it hears, the player's lives), read with the level
+// file's checks. Raises LevelFileError.
+void ReadDifficultyComponents(const LevelReader& components, LevelData& level);
 
 // Raises LevelFileError.
 LevelData ReadLevelFile(const std::string& path);

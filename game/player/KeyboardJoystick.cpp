@@ -1,13 +1,17 @@
 #include "game/player/KeyboardJoystick.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/flow/TestKeys.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/Player.hpp"
+#include "game/player/PlayerMovement.hpp"
 
 namespace {
 
@@ -24,16 +28,36 @@ bool FingerWouldReach(const MovePad& pad, engine::Vec2 point) {
 
 }  // namespace
 
-engine::Vec2 KeyboardJoystick::ArrowDirection() {
+engine::Vec2 KeyboardJoystick::ArrowDirection(bool dpad) {
   using engine::Input;
   using engine::Key;
   engine::Vec2 d{0, 0};
-  if (Input::GetKey(Key::Right)) d.x += 1;
-  if (Input::GetKey(Key::Left)) d.x -= 1;
-  if (Input::GetKey(Key::Up)) d.y += 1;
-  if (Input::GetKey(Key::Down)) d.y -= 1;
+  // W, A, S and D walk too, unless the run keeps S and D for testing.
+  const bool letters = !TestKeys::enabled;
+  if (Input::GetKey(Key::Right) || (letters && Input::GetKey(Key::D))) d.x += 1;
+  if (Input::GetKey(Key::Left) || (letters && Input::GetKey(Key::A))) d.x -= 1;
+  if (Input::GetKey(Key::Up) || (letters && Input::GetKey(Key::W))) d.y += 1;
+  if (Input::GetKey(Key::Down) || (letters && Input::GetKey(Key::S))) d.y -= 1;
+  // The D-pad is four more arrows.
+  const engine::InputSystem& input = Input::System();
+  if (dpad && input.GetPadButton(engine::PadButton::DpadRight)) d.x += 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadLeft)) d.x -= 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadUp)) d.y += 1;
+  if (dpad && input.GetPadButton(engine::PadButton::DpadDown)) d.y -= 1;
   // Opposite arrows cancel; a diagonal is as long as a straight push.
-  return glm::length(d) > 0 ? glm::normalize(d) : d;
+  if (glm::length(d) > 0) return glm::normalize(d);
+  return StickDirection();
+}
+
+engine::Vec2 KeyboardJoystick::StickDirection() {
+  const engine::InputSystem& input = engine::Input::System();
+  // The pad's y points down.
+  const engine::Vec2 raw{input.GetPadAxis(engine::PadAxis::LeftX), -input.GetPadAxis(engine::PadAxis::LeftY)};
+  const float length = glm::length(raw);
+  if (length <= kStickDeadZone) return {0, 0};
+  // From the dead zone's edge out, so a slight push walks slowly.
+  const float pushed = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return raw / length * pushed;
 }
 
 void KeyboardJoystick::Update() {
@@ -53,7 +77,10 @@ void KeyboardJoystick::Update() {
     return;
   }
 
-  const engine::Vec2 direction = ArrowDirection();
+  // The lock's puzzle takes the D-pad to choose a pair.
+  const PlayerMovement* player = PlayerMovement::instance;
+  const bool puzzle = player && player->puzzletPanel && player->puzzletPanel->ActiveInHierarchy();
+  const engine::Vec2 direction = ArrowDirection(!puzzle);
   if (direction == engine::Vec2{0, 0}) {
     if (pressing_) Release();
     return;

@@ -6,16 +6,19 @@
 
 namespace {
 
-void SetViewing(bool viewing) {
+void StartViewing() {
   if (PlayerMovement::instance == nullptr) throw engine::MissingReference("PlayerMovement.instance is not set");
-  PlayerMovement::instance->IsBlind = viewing;
+  PlayerMovement::instance->IsBlind = true;
   // A close-up is seen clear: no lens distortion, no colour split.
   if (PostProcessing::instance == nullptr) throw engine::MissingReference("PostProcessing.instance is not set");
-  PostProcessing::instance->SetViewMode(viewing);
+  PostProcessing::instance->SetViewMode(true);
 }
 
 }  // namespace
 
-void ViewCamera::OnEnable() { SetViewing(true); }
+void ViewCamera::OnEnable() { StartViewing(); }
 
-void ViewCamera::OnDisable() { SetViewing(false); }
+void ViewCamera::OnDisable() {
+  if (PlayerMovement::instance) PlayerMovement::instance->IsBlind = false;
+  if (PostProcessing::instance) PostProcessing::instance->SetViewMode(false);
+}

@@ -6,8 +6,10 @@
 // With two close-ups active at once, disabling either clears the flag: the
 // flag is the last writer's, not a count.
 //
-// Raises MissingReference when enabled or disabled with no player or no
-// post-processing in the level.
+// Raises MissingReference when enabled with no player or no
+// post-processing in the level. Disabled, it restores what is still there:
+// as a level is torn down the player and the effects may be gone first,
+// and there is nothing left to restore.
 #include "engine/core/Component.hpp"
 
 class ViewCamera : public engine::Component {

@@ -23,6 +23,7 @@ Ambience& BuildAmbience(engine::World& world, const AmbienceValues& values) {
   auto& source = o.AddComponent<engine::AudioSource>();
   source.clip = values.heartbeat ? sounds::AmbienceBedWithHeartbeat() : sounds::AmbienceBed();
   source.loop = true;
+  source.group = engine::AudioGroup::Music;
   auto& ambience = o.AddComponent<Ambience>();
   ambience.volume = values.volume;
   return ambience;
@@ -31,6 +32,7 @@ Ambience& BuildAmbience(engine::World& world, const AmbienceValues& values) {
 PauseAmbience& AddPauseMusic(engine::SceneObject& pauseScreen) {
   auto& source = pauseScreen.AddComponent<engine::AudioSource>();
   source.ignoreListenerPause = true;
+  source.group = engine::AudioGroup::Music;
   auto& music = pauseScreen.AddComponent<PauseAmbience>();
   music.clip.clip = {sounds::PauseMusic()};
   music.clip.volume = 0.35f;

@@ -11,7 +11,9 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/art/Layers.hpp"
 #include "game/art/MeshPart.hpp"
+#include "game/enemy/RespawnPlacement.hpp"
 #include "game/enemy/RipperAI.hpp"
+#include "game/maze/MazeCell.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -132,6 +134,7 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.lostPlayerTime = Range(v.lostPlayerTime);
   ai.laughDelay = Range(v.laughDelay);
   ai.chaseMusicFadeDuration = v.chaseMusicFadeDuration;
+  ai.respawnDistance = v.respawnDistance;
   for (const IdleStateValues& s : v.idleStates) ai.idleStates.push_back(IdleState{s.clipLength, s.index, s.speed});
   ai.eyes = eyes.transform();
   ai.agent = agent;
@@ -139,6 +142,7 @@ RipperAI& BuildEnemy(World& w, const LevelData& level) {
   ai.laughSource = laugh.AddComponent<engine::AudioSource>();
   ai.source = music.AddComponent<engine::AudioSource>();
   ai.source->loop = true;
+  ai.source->group = engine::AudioGroup::Music;
   ai.laughSFX = sounds::Laughs();
   ai.laughShortSFX = sounds::ShortLaughs();
   ai.chaseSFX.clip = {sounds::ChaseDrone()};
@@ -163,9 +167,18 @@ void ReleaseEnemy::Update() {
   if (!maze || !maze->isComplete || (player && !player->canControl)) return;
   RipperAI& ai = *enemy;
   std::vector<MazeRoom*> rooms = maze->GetRooms();
-  MazeRoom* playerRoom = player ? player->GetPlayerRoom() : nullptr;
-  // Same rule as the respawn: anywhere but the player's room, when there is
-  // another room at all.
+  MazeCell* playerCell = player ? CellNear(rooms, player->GetPlayerCell(), player->Position()) : nullptr;
+  // Same rule as the respawn: as far as the level asks from the player,
+  // and anywhere but the player's room when there is another room at all.
+  if (playerCell && ai.respawnDistance > 0) {
+    if (MazeCell* far = PickRespawnCell(rooms, *playerCell, ai.respawnDistance)) {
+      ai.transform().SetPosition(ai.GetCellPosition(*far));
+      ai.sceneObject().SetActive(true);
+      world().Destroy(*this);
+      return;
+    }
+  }
+  MazeRoom* playerRoom = playerCell ? playerCell->room.Get() : nullptr;
   auto& random = engine::Random::Shared();
   MazeRoom* room = nullptr;
   for (int tries = 0; tries < 1000 && (!room || (room == playerRoom && rooms.size() > 1)); ++tries) {

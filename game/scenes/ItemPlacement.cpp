@@ -83,7 +83,10 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
   used[static_cast<std::size_t>(plan.exit.cell.x)][static_cast<std::size_t>(plan.exit.cell.z)] = true;
   auto& random = engine::Random::Shared();
   std::vector<MazeRoom*> rooms = maze.GetRooms();
-  for (int pass = 0; pass < 8 && static_cast<int>(plan.cabinets.size()) < cabinets; ++pass) {
+  // Round after round until enough or no room has a free spot left: a
+  // maze of few rooms (one, with no doors) fills its cells one a round.
+  for (bool placed = true; placed && static_cast<int>(plan.cabinets.size()) < cabinets;) {
+    placed = false;
     for (MazeRoom* room : rooms) {
       if (static_cast<int>(plan.cabinets.size()) >= cabinets) break;
       std::vector<LevelLayout::WallSpot> spots;
@@ -98,6 +101,7 @@ ItemPlacement PlanGrownItems(const Maze& maze, IntVector2 start, int cabinets) {
       const auto pick = spots[static_cast<std::size_t>(random.Range(0, static_cast<int>(spots.size())))];
       used[static_cast<std::size_t>(pick.cell.x)][static_cast<std::size_t>(pick.cell.z)] = true;
       plan.cabinets.push_back(pick);
+      placed = true;
     }
   }
   return plan;

@@ -18,6 +18,7 @@
 #include "game/scenes/CatchAftermath.hpp"
 #include "game/scenes/EnemyContent.hpp"
 #include "game/scenes/JoystickContent.hpp"
+#include "game/screens/EndGameScreen.hpp"
 #include "game/screens/LeaderboardContent.hpp"
 #include "game/art/Layers.hpp"
 #include "game/scenes/LevelIntro.hpp"
@@ -33,6 +34,7 @@
 #include "game/screens/ServiceContent.hpp"
 #include "game/scenes/TimerContent.hpp"
 #include "game/enemy/RipperAI.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/interactables/Inventory.hpp"
@@ -147,22 +149,27 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   AddRoomDetector(w, enemy);
   gm.enemy = enemy.sceneObject();
   // A grown maze takes frames: the enemy takes its rooms once it is whole.
-  gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
+  gm.difficulty = level.difficulty;
+  // Practice: the house and the puzzle with no one in them.
+  if (level.hasEnemy) gmObject.AddComponent<ReleaseEnemy>().enemy = enemy;
   gmObject.AddComponent<CatchAftermath>().manager = gm;
   BuildSoundManager(w);
   gm.ambience = BuildAmbience(w, level.ambience);
   AddPauseMusic(*gm.pauseScreen);
   AddPauseInfo(w, *gm.pauseScreen);
   BuildEscapeTimer(w, hud.transform(), *gm.endGameScreen, playerFeet);
-  BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
+  LeaderboardPanel& leaderboard = BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
+  BuildEndGameButtons(w, *gm.endGameScreen, gm, leaderboard);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
   return gm;
 }
 
 }  // namespace
 
-void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
-  engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generated](World& w) {
+void RegisterLevelScenes(const LevelData& generatedLevel, const LevelData& laidOutLevel,
+                         const DifficultyLevels& difficulties) {
+  engine::SceneManager::Register(kGeneratedLevelIndex, "Generated Level", [generatedLevel, difficulties](World& w) {
+    const LevelData generated = difficulties.Apply(generatedLevel, CurrentDifficulty());
     MazeTemplates templates = MakeMazeTemplates(generated);
     // The player starts in the centre cell, which the grown maze always
     // has; the intro holds it there until the floor and walls around it
@@ -179,7 +186,8 @@ void RegisterLevelScenes(const LevelData& generated, const LevelData& laidOut) {
         generated.locker, start));
     BuildLevelIntro(w, gm, *gm.HUD->transform().Parent(), size);
   });
-  engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOut](World& w) {
+  engine::SceneManager::Register(kLaidOutLevelIndex, "Laid-out Level", [laidOutLevel, difficulties](World& w) {
+    const LevelData laidOut = difficulties.Apply(laidOutLevel, CurrentDifficulty());
     MazeTemplates templates = MakeMazeTemplates(laidOut);
     const LevelLayout& layout = *laidOut.layout;
     LevelScreens screens;

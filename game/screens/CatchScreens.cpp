@@ -130,7 +130,11 @@ class ScareShake : public engine::Component {
     float elapsed = 0;
     while (elapsed < seconds) {
       const float amp = amount * (1 - elapsed / seconds);
-      rect->SetAnchoredPosition(home_ + Vec2(Jitter() * amp, Jitter() * amp));
+      // Drawn one after the other: the order of a call's arguments is the
+      // compiler's, and the browser build's differs from the native one's.
+      const float dx = Jitter() * amp;
+      const float dy = Jitter() * amp;
+      rect->SetAnchoredPosition(home_ + Vec2(dx, dy));
       co_await engine::NextFrame();
       elapsed += engine::Time::UnscaledDeltaTime();
     }
@@ -169,6 +173,9 @@ class GlitchTitle : public engine::Component {
   Color color = uikit::kInk;
   Color glitch{0.8f, 0.02f, 0.02f, 0.85f};
   Vec2 pos{0, 0};
+  // How far the copy behind jumps, on top of its resting offset.
+  FloatRange shiftX{4, 16};
+  FloatRange shiftY{6, 20};
 
   void OnEnable() override {
     if (title_) world().Destroy(title_->sceneObject());
@@ -179,8 +186,8 @@ class GlitchTitle : public engine::Component {
     outline.effectDistance = {4, -4};
     TitleFX& fx = r.sceneObject().AddComponent<TitleFX>();
     fx.outline = outline;
-    fx.shiftX = {4, 16};
-    fx.shiftY = {6, 20};
+    fx.shiftX = shiftX;
+    fx.shiftY = shiftY;
     fx.shiftDuration = {0.04f, 0.12f};
     fx.shiftDelay = {0.08f, 0.3f};
     title_ = r;
@@ -306,7 +313,11 @@ void BuildCatchScreens(engine::World& w, engine::Transform& canvas, GameManager&
   GlitchTitle& over = card.sceneObject().AddComponent<GlitchTitle>();
   over.text = "NO WAY OUT";
   over.color = uikit::kBlood;
-  over.glitch = Color(0.9f, 0.86f, 0.8f, 0.45f);
+  // A dark blood shadow under the red that twitches sideways: a pale copy
+  // jumping up and right read as a grey ghost of the words.
+  over.glitch = Color(0.3f, 0.0f, 0.0f, 1);
+  over.shiftX = {3, 9};
+  over.shiftY = {-2, 2};
   over.pos = {0, 200};
   engine::RectTransform& summary = uikit::Rect(w, "Summary", card.transform(), {0.5f, 0.5f}, {0, -120}, {1400, 300});
   RunSummary& run = card.sceneObject().AddComponent<RunSummary>();

@@ -1,6 +1,7 @@
 #include "game/screens/HudContent.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
@@ -12,6 +13,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/interactables/Inventory.hpp"
 #include "game/ui/IconFX.hpp"
+#include "game/ui/PadHold.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
 
@@ -135,4 +137,10 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   uikit::ButtonLook look = round;
   look.fontSize = 40;
   screens.lookButton = &uikit::Button(w, "Look Button", hud, {1, 0}, {-520, 170}, {190, 190}, "LOOK", look, true);
+  // A gamepad's A holds USE and Y holds LOOK.
+  for (auto [b, pad] : {std::pair{screens.interactButton, engine::PadButton::A}, {screens.lookButton, engine::PadButton::Y}}) {
+    PadHold& hold = b->sceneObject().AddComponent<PadHold>();
+    hold.button = pad;
+    hold.target = *b;
+  }
 }

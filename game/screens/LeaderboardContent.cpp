@@ -17,14 +17,6 @@ LeaderboardPanel& BuildLeaderboard(engine::World& w, engine::Transform& canvas, 
   SFX& sting = endGameScreen.AddComponent<EnableSFX>().soundEffect;
   sting.clip = {sounds::EscapeSting()};
   sting.volume = 0.7f;
-  uikit::ButtonLook look;
-  look.fontSize = 44;
-  uikit::Button(w, "Leaderboard Button", endGameScreen.transform(), {0.5f, 0}, {0, 150}, {360, 90}, "Leaderboard",
-                look, false)
-      .onPointerUp.AddListener([] {
-        if (LeaderboardService::instance == nullptr) throw engine::MissingReference("There is no leaderboard service.");
-        LeaderboardService::instance->ShowLeaderboardUI();
-      });
   return view;
 }
 

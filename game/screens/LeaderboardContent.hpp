@@ -1,7 +1,7 @@
 #pragma once
 // The leaderboard in a level: the service (kept from the first scene on),
 // its panel on the level's canvas, and on the end-game screen a sting as it
-// opens and a button that opens the panel.
+// opens (its buttons are the end-game screen's own).
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 

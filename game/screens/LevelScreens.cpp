@@ -5,6 +5,7 @@
 #include "game/screens/HudContent.hpp"
 #include "game/screens/ItemPopUps.hpp"
 #include "game/screens/PauseScreen.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/ui/UIBar.hpp"
@@ -21,6 +22,7 @@ LevelScreens BuildLevelScreens(engine::World& w, engine::SceneObject& canvas, en
   BuildItemPopUps(w, hud, screens);
   BuildPauseScreen(w, canvas, gm, screens);
   BuildCatchScreens(w, canvas.transform(), gm, level, screens);
+  AddSettingsApplier(w, canvas.transform());
 
   player.interactButton = *screens.interactButton;
   player.lookButton = *screens.lookButton;

@@ -11,7 +11,9 @@
 //     Interact Button bottom right, with the hold-to-open ring; hidden
 //     Candy Pop-up, Empty Pop-up   the cabinets' messages; hidden
 //   Pause Screen      dim over the greyed level, a panel with Resume,
-//                     Restart, Main menu and Quit
+//                     Settings, Restart, Main menu and Quit; the settings
+//                     panel over it
+//   Frame Rate        the readout, top left, when the setting is on
 //   Jump Scare        the enemy's face close up, a sting, "CAUGHT"
 //   Jump Scare Final  the same face, then how the run ended
 //
@@ -50,7 +52,7 @@ struct LevelScreens {
   UIImage* candyPopUp = nullptr;
   UIImage* emptyPopUp = nullptr;
   engine::SceneObject* pauseScreen = nullptr;
-  // Resume, Restart, Main menu, Quit.
+  // Resume, Settings, Restart, Main menu, Quit.
   std::vector<UIButton*> pauseButtons;
   engine::SceneObject* jumpScare = nullptr;
   engine::SceneObject* jumpScareFinal = nullptr;

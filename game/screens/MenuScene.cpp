@@ -10,6 +10,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -22,6 +24,7 @@
 #include "game/scenes/LevelScenes.hpp"
 #include "game/scenes/MazeContent.hpp"
 #include "game/screens/ServiceContent.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
@@ -35,6 +38,7 @@
 #include "game/services/LeaderboardPanel.hpp"
 #include "game/services/OnlineBoards.hpp"
 #include "game/services/PromptPanels.hpp"
+#include "game/ui/MenuInput.hpp"
 #include "game/ui/TitleFX.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
@@ -98,7 +102,7 @@ class MenuControls : public engine::Component {
  public:
   engine::Ref<MainMenu> menu;
   engine::Ref<InAppReview> review;
-  // Play, level, seed, Leaderboard, Quit.
+  // Play, level, seed, Leaderboard, Settings, Quit.
   std::vector<engine::Ref<UIButton>> rows;
   engine::Ref<engine::RectTransform> marker;
   engine::Ref<UIButton> grownButton, dailyButton, houseButton;
@@ -110,6 +114,7 @@ class MenuControls : public engine::Component {
   engine::Ref<RatingPanel> rating;
   engine::Ref<UpdatePanel> update;
   engine::Ref<AdCard> card;
+  engine::Ref<SettingsPanel> settings;
 
   int levelIndex = kGeneratedLevelIndex;
   // Today's maze: the grown level on the day's seed, with its own board.
@@ -206,8 +211,12 @@ class MenuControls : public engine::Component {
     if (m.loadingScreen->ActiveSelf() || (card && card->IsShowing())) return;
     if (rating && rating->IsAsking()) return;
     if (update && update->IsShowing()) return;
+    if (settings && settings->HoldsKeys()) {
+      held_ = -1;
+      return;
+    }
     if (leaderboardPanel && leaderboardPanel->ActiveSelf()) {
-      if (engine::Input::GetKeyDown(Key::Escape)) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
+      if (menuinput::Back()) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
       return;
     }
     for (int d = 0; d <= 9; ++d) {
@@ -216,16 +225,16 @@ class MenuControls : public engine::Component {
     }
     if (engine::Input::GetKeyDown(Key::Backspace)) Type('\b');
     if (pad->ActiveSelf()) {
-      if (engine::Input::GetKeyDown(Key::Escape) || engine::Input::GetKeyDown(Key::Enter)) OpenPad(false);
+      if (menuinput::Back() || menuinput::PressDown()) OpenPad(false);
       return;
     }
     const int n = static_cast<int>(rows.size());
-    if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
-    if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
-    if (engine::Input::GetKeyDown(Key::Left)) StepLevel(-1);
-    if (engine::Input::GetKeyDown(Key::Right)) StepLevel(1);
+    if (menuinput::Up()) Choose((focus_ + n - 1) % n);
+    if (menuinput::Down()) Choose((focus_ + 1) % n);
+    if (menuinput::Left()) StepLevel(-1);
+    if (menuinput::Right()) StepLevel(1);
     const engine::PointerEventData key;
-    if (engine::Input::GetKeyDown(Key::Enter)) {
+    if (menuinput::PressDown()) {
       held_ = focus_ == 1 ? -1 : focus_;
       if (focus_ == 1) {
         // Round the three choices.
@@ -234,7 +243,7 @@ class MenuControls : public engine::Component {
       }
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
-    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+    if (menuinput::PressUp() && held_ >= 0) {
       UIButton& b = *rows[static_cast<std::size_t>(held_)];
       held_ = -1;
       b.OnPointerUp(key);
@@ -257,6 +266,21 @@ class MenuControls : public engine::Component {
   int held_ = -1;
   bool bannerAsked_ = false;
 };
+
+// Black at the top fading to clear at the foot, smoothly: a shade with a
+// hard lower edge drew a dark band across the maze behind the menu.
+std::shared_ptr<engine::Sprite> FadeDownSprite() {
+  constexpr int kRows = 64;
+  std::vector<uint8_t> px(kRows * 4, 255);
+  for (int y = 0; y < kRows; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);  // 0 at the top row
+    const float a = 1 - t * t * (3 - 2 * t);
+    px[static_cast<std::size_t>(y) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+  auto texture = std::make_shared<engine::Texture>(1, kRows, std::move(px));
+  texture->name = "fade down";
+  return engine::Sprite::Create(texture, "fade down");
+}
 
 void BuildBackdrop(engine::World& w, const LevelData& generated) {
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
@@ -326,8 +350,9 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
   engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
-  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -250}, {4000, 500}), Color(0, 0, 0, 0.55f));
-  BuildBannerStrip(w, canvas);
+  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700}), Color(0, 0, 0, 0.7f), FadeDownSprite());
+  // Clear of the menu's column and the arrow beside it.
+  BuildBannerStrip(w, canvas).sideways = 170;
 
   MainMenu& menu = canvasObject.AddComponent<MainMenu>();
   auto& controls = canvasObject.AddComponent<MenuControls>();
@@ -347,36 +372,37 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   look.fontSize = 50;
   const float x = kColumnX;
   auto row = [&](const char* name, const char* label, float y) -> UIButton& {
-    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 104}, label, look, false);
+    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 96}, label, look, false);
   };
-  UIButton& play = row("Play Button", "Play", 150);
-  // The level row: two halves, the chosen one lit.
-  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 25}, {520, 104});
+  UIButton& play = row("Play Button", "Play", 160);
+  // The level row: three choices, the chosen one lit.
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 50}, {520, 96});
   uikit::ButtonLook third = look;
   third.fontSize = 28;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 104},
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 96},
                                   "Grown maze", third, false);
-  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 104},
+  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 96},
                                   "Today's maze", third, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 104},
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 96},
                                   "The house", third, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
   uikit::ButtonLook seedLook = look;
   seedLook.fontSize = 38;
-  UIButton& seedField = row("Seed Field", "", -100);
+  UIButton& seedField = row("Seed Field", "", -60);
   {
     auto& face = seedField.buttonRect->transform();
     controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
   }
-  UIButton& board = row("Leaderboard Button", "Leaderboard", -225);
-  UIButton& quit = row("Quit Button", "Quit", -350);
-  controls.rows = {play, levelHolder, seedField, board, quit};
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -170);
+  UIButton& settingsButton = row("Settings Button", "Settings", -280);
+  UIButton& quit = row("Quit Button", "Quit", -390);
+  controls.rows = {play, levelHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
   controls.dailyButton = today;
   controls.houseButton = house;
-  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 155}, {50, 80});
+  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 165}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
   controls.marker = marker;
 
@@ -388,8 +414,8 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });
   quit.onPointerUp.AddListener([&menu] { menu.QuitGame(); });
-  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &quit};
-  for (int i = 0; i < 5; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
+  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &settingsButton, &quit};
+  for (int i = 0; i < 6; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
 
   // The seed's pad, for a finger.
   engine::RectTransform& pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -170}, {560, 680});
@@ -446,6 +472,12 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   PromptPanels prompts = BuildPromptPanels(w, canvas);
   controls.rating = *prompts.rating;
   controls.update = *prompts.update;
+
+  SettingsPanel& settings = BuildSettingsPanel(w, canvas);
+  controls.settings = settings;
+  engine::Ref<SettingsPanel> settingsRef(settings);
+  settingsButton.onPointerUp.AddListener([settingsRef] { settingsRef->Open(); });
+  AddSettingsApplier(w, canvas);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/services/AdvertisingService.hpp"
+#include "game/ui/MenuInput.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::Color;
@@ -26,6 +28,7 @@ class PauseControls : public engine::Component {
   std::vector<engine::Ref<UIButton>> buttons;
   // Points at the chosen button.
   engine::Ref<engine::RectTransform> marker;
+  engine::Ref<SettingsPanel> settings;
 
   void Choose(int index) {
     focus_ = index;
@@ -41,7 +44,14 @@ class PauseControls : public engine::Component {
     // A full-screen advertisement holds the keys.
     if (AdvertisingService::Current().IsShowing()) return;
     GameManager& gm = *manager;
-    if (engine::Input::GetKeyDown(Key::Escape)) {
+    // The settings panel over the screen takes the keys, the one that
+    // closes it included.
+    if (settings && settings->HoldsKeys()) {
+      held_ = -1;
+      return;
+    }
+    // Escape and Start pause and resume; B only goes back to the game.
+    if (menuinput::Pause() || (gm.IsPaused() && menuinput::Back())) {
       if (gm.IsPaused() || InPlay(gm)) {
         gm.PauseGame();
         if (gm.IsPaused()) Choose(0);
@@ -53,14 +63,14 @@ class PauseControls : public engine::Component {
       return;
     }
     const int n = static_cast<int>(buttons.size());
-    if (engine::Input::GetKeyDown(Key::Up)) Choose((focus_ + n - 1) % n);
-    if (engine::Input::GetKeyDown(Key::Down)) Choose((focus_ + 1) % n);
+    if (menuinput::Up()) Choose((focus_ + n - 1) % n);
+    if (menuinput::Down()) Choose((focus_ + 1) % n);
     const engine::PointerEventData key;
-    if (engine::Input::GetKeyDown(Key::Enter)) {
+    if (menuinput::PressDown()) {
       held_ = focus_;
       buttons[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
-    if (engine::Input::GetKeyUp(Key::Enter) && held_ >= 0) {
+    if (menuinput::PressUp() && held_ >= 0) {
       UIButton& b = *buttons[static_cast<std::size_t>(held_)];
       held_ = -1;
       b.OnPointerUp(key);
@@ -104,7 +114,7 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   // picture would make a software rasteriser blend every pixel again for
   // little gain over the grey.
   Picture(uikit::Stretch(w, "Cover", root.transform()), Color(0, 0, 0, 0), nullptr, true);
-  const engine::Vec2 half{390, 460};
+  const engine::Vec2 half{390, 480};
   engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, half * 2.0f);
   uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4).raycastTarget = true;
   // The pause information (candies found, play time) goes in at 226, under
@@ -119,10 +129,11 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
     const char* name;
     const char* label;
   };
-  const Entry entries[] = {{"Resume", "Resume"}, {"Restart", "Restart"}, {"Main Menu", "Main menu"}, {"Quit", "Quit"}};
-  for (int i = 0; i < 4; ++i) {
+  const Entry entries[] = {{"Resume", "Resume"},       {"Settings", "Settings"}, {"Restart", "Restart"},
+                           {"Main Menu", "Main menu"}, {"Quit", "Quit"}};
+  for (int i = 0; i < 5; ++i) {
     UIButton& b = uikit::Button(w, std::string(entries[i].name) + " Button", panel.transform(), {0.5f, 0.5f},
-                                {0, 110.0f - 150.0f * static_cast<float>(i)}, {580, 124}, entries[i].label, look,
+                                {0, 110.0f - 120.0f * static_cast<float>(i)}, {580, 104}, entries[i].label, look,
                                 false);
     screens.pauseButtons.push_back(&b);
   }
@@ -130,24 +141,28 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
   resume.onPointerUp.AddListener([&gm] {
     if (gm.IsPaused()) gm.PauseGame();
   });
-  screens.pauseButtons[1]->onPointerUp.AddListener([&gm] {
+  SettingsPanel& settings = BuildSettingsPanel(w, root.transform());
+  engine::Ref<SettingsPanel> settingsRef(settings);
+  screens.pauseButtons[1]->onPointerUp.AddListener([settingsRef] { settingsRef->Open(); });
+  screens.pauseButtons[2]->onPointerUp.AddListener([&gm] {
     gm.IncrementReloads();
     gm.RestartGame();
   });
-  screens.pauseButtons[2]->onPointerUp.AddListener([&gm] { gm.MainMenu(); });
-  screens.pauseButtons[3]->onPointerUp.AddListener([&gm] { gm.QuitGame(); });
+  screens.pauseButtons[3]->onPointerUp.AddListener([&gm] { gm.MainMenu(); });
+  screens.pauseButtons[4]->onPointerUp.AddListener([&gm] { gm.QuitGame(); });
 
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 115}, {50, 80});
   uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
-  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -430}, {740, 44}),
+  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -450}, {740, 44}),
                "Esc resumes   \u2191 \u2193 choose   Enter presses", 28, uikit::kDimInk);
 
   PauseControls& keys = canvas.AddComponent<PauseControls>();
   keys.manager = gm;
   for (UIButton* b : screens.pauseButtons) keys.buttons.push_back(*b);
   keys.marker = marker;
+  keys.settings = settings;
   // A finger on a button chooses it too, so the keys go on from there.
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 5; ++i)
     screens.pauseButtons[static_cast<std::size_t>(i)]->onPointerDown.AddListener([&keys, i] { keys.Choose(i); });
 
   root.sceneObject().AddComponent<FadeHudWhilePaused>().hud = gm.HUD;

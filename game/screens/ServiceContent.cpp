@@ -78,6 +78,10 @@ AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, 
   look.fontSize = 50;
   UIButton& close =
       uikit::Button(w, "Close Button", panel.transform(), {0.5f, 0}, {0, 150}, {440, 116}, "Close", look, true);
+  // The card opens over the pause screen too (Restart is there), where
+  // game time all but stops: the button grows in real time, as the
+  // countdown runs.
+  close.realTime = true;
   close.onPointerUp.AddListener([&card] { card.Close(); });
   card.closeButton = close;
   card.closeLabel = TextOf(close);
@@ -87,7 +91,7 @@ AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, 
   return manager;
 }
 
-void BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
+BannerStrip& BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
   engine::RectTransform& holder = uikit::Stretch(w, "Banner", canvas);
   BannerStrip& banner = holder.sceneObject().AddComponent<BannerStrip>();
   engine::RectTransform& strip = Rect(w, "Strip", holder.transform(), {0.5f, 0.5f}, {0, 0}, {700, 110});
@@ -100,6 +104,7 @@ void BuildBannerStrip(engine::World& w, engine::Transform& canvas) {
   banner.strip = strip;
   banner.testBadge = TestBadge(w, strip.transform(), {0, 1}, {60, 0});
   strip.sceneObject().SetActive(false);
+  return banner;
 }
 
 PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas) {
@@ -138,7 +143,9 @@ PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas) {
   Label(Rect(w, "Title", ubox.transform(), {0.5f, 1}, {0, -80}, {1100, 90}), "A new version is out", 60, uikit::kInk,
         true);
   Picture(Rect(w, "Rule", ubox.transform(), {0.5f, 1}, {0, -140}, {700, 6}), uikit::kBlood);
-  update.body = Label(Rect(w, "Body", ubox.transform(), {0.5f, 0.5f}, {0, 10}, {1060, 300}), "", 38, uikit::kInk);
+  // From under the rule to just above the OK button.
+  update.body = Label(Rect(w, "Body", ubox.transform(), {0.5f, 0.5f}, {0, 0}, {1100, 320}), "", 38, uikit::kInk);
+  update.bodySize = 38;
   UIButton& ok = uikit::Button(w, "OK Button", ubox.transform(), {0.5f, 0}, {0, 90}, {320, 100}, "OK", look, false);
   ok.onPointerUp.AddListener([&update] { update.Dismiss(); });
   update.ok = ok;

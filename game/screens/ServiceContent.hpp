@@ -16,6 +16,7 @@ namespace engine {
 class Transform;
 }
 class AdCard;
+class BannerStrip;
 class AdNetworkManager;
 class GameManager;
 class RatingPanel;
@@ -24,7 +25,7 @@ class UpdatePanel;
 // `card`, when given, receives the card.
 AdNetworkManager& BuildAdvertising(engine::World& w, engine::Transform& canvas, AdCard** card = nullptr);
 // The banner's strip; built before the scene's panels, so they cover it.
-void BuildBannerStrip(engine::World& w, engine::Transform& canvas);
+BannerStrip& BuildBannerStrip(engine::World& w, engine::Transform& canvas);
 
 struct PromptPanels {
   RatingPanel* rating = nullptr;

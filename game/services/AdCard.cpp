@@ -1,3 +1,4 @@
+#include "game/ui/MenuInput.hpp"
 #include "game/services/AdCard.hpp"
 
 #include <cmath>
@@ -25,8 +26,10 @@ void AdCard::ShowCard(const AdCardRequest& request) {
     hint->text = hints[turn++ % hints.size()];
   }
   if (testBadge) testBadge->SetActive(request.test);
-  if (closeButton) closeButton->Draw(false, 0);
   panel->SetActive(true);
+  // Hidden once the card is up: on a card put away, the button could not
+  // run its hide and stood there, full size, through the next countdown.
+  if (closeButton) closeButton->Draw(false, 0);
   Count(0);
 }
 
@@ -36,7 +39,7 @@ void AdCard::Update() {
     Count(engine::Time::UnscaledDeltaTime());
     return;
   }
-  if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Escape)) Close();
+  if (menuinput::PressDown() || menuinput::Back()) Close();
 }
 
 void AdCard::Count(float dt) {
@@ -84,15 +87,15 @@ void BannerStrip::LateUpdate() {
   switch (service.GetBannerPosition()) {
     case BannerPosition::TOP_CENTER:
       r.SetAnchors({0.5f, 1}, {0.5f, 1});
-      r.SetAnchoredPosition({0, -margin - h / 2});
+      r.SetAnchoredPosition({sideways, -margin - h / 2});
       break;
     case BannerPosition::CENTER:
       r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-      r.SetAnchoredPosition({0, 0});
+      r.SetAnchoredPosition({sideways, 0});
       break;
     case BannerPosition::BOTTOM_CENTER:
       r.SetAnchors({0.5f, 0}, {0.5f, 0});
-      r.SetAnchoredPosition({0, margin + h / 2});
+      r.SetAnchoredPosition({sideways, margin + h / 2});
       break;
   }
 }

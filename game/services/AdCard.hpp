@@ -73,6 +73,8 @@ class BannerStrip : public engine::Component {
   engine::Ref<engine::SceneObject> testBadge;
   // From the edge, for the top and bottom places, in canvas units.
   float margin = 24;
+  // Sideways from the centre, for a screen whose own panels stand there.
+  float sideways = 0;
 
   void LateUpdate() override;
 };

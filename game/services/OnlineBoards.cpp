@@ -1,6 +1,6 @@
 #include "game/services/OnlineBoards.hpp"
 
-#include "engine/storage/Settings.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 
 #include <atomic>
 #include <map>
@@ -98,7 +98,4 @@ std::string OnlineBoards::DailyBoard(const std::string& date, const std::string&
   return "daily." + date + "." + difficulty;
 }
 
-std::string OnlineBoards::Difficulty() {
-  std::string d = engine::Settings::GetString("difficulty");
-  return d == "practice" || d == "easy" || d == "hard" ? d : "normal";
-}
+std::string OnlineBoards::Difficulty() { return DifficultyName(CurrentDifficulty()); }

@@ -42,7 +42,6 @@ class OnlineBoards {
   static std::string HouseBoard(const std::string& difficulty);
   static std::string MazeBoard(int32_t seed, const std::string& difficulty);
   static std::string DailyBoard(const std::string& date, const std::string& difficulty);
-  // The stored setting "difficulty" when it is one of practice, easy,
-  // normal or hard; else normal.
+  // The difficulty the next level is played at, by name.
   static std::string Difficulty();
 };

@@ -1,9 +1,11 @@
+#include "game/ui/MenuInput.hpp"
 #include "game/services/PromptPanels.hpp"
 
 #include <algorithm>
 
 #include "engine/input/Input.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/ui/TextFit.hpp"
 #include "game/ui/UIButton.hpp"
 
 using engine::Key;
@@ -54,10 +56,10 @@ engine::Routine RatingPanel::Thank(int stars) {
 
 void RatingPanel::Update() {
   if (!answer_ || thanking_) return;
-  if (engine::Input::GetKeyDown(Key::Left)) Light(chosen_ = std::max(1, chosen_ - 1));
-  if (engine::Input::GetKeyDown(Key::Right)) Light(chosen_ = std::min(5, chosen_ + 1));
-  if (engine::Input::GetKeyDown(Key::Enter) && chosen_ > 0) Answer(chosen_);
-  if (engine::Input::GetKeyDown(Key::Escape)) Answer(0);
+  if (menuinput::Left()) Light(chosen_ = std::max(1, chosen_ - 1));
+  if (menuinput::Right()) Light(chosen_ = std::min(5, chosen_ + 1));
+  if (menuinput::PressDown() && chosen_ > 0) Answer(chosen_);
+  if (menuinput::Back()) Answer(0);
 }
 
 void UpdatePanel::Awake() { AppUpdateManager::SetView(this); }
@@ -70,7 +72,7 @@ void UpdatePanel::ShowUpdate(const AppUpdateInfo& info, const std::string& curre
   std::string text = "Version " + info.availableVersion + " is out (you have " + currentVersion + ").\n\nGet it from:\n" +
                      info.where;
   if (!info.notes.empty()) text += "\n\n" + info.notes;
-  if (body) body->text = text;
+  if (body) ui::FitText(*body, text, bodySize, smallestBodySize);
   panel->SetActive(true);
 }
 
@@ -83,5 +85,5 @@ void UpdatePanel::Dismiss() {
 }
 
 void UpdatePanel::Update() {
-  if (dismissed_ && (engine::Input::GetKeyDown(Key::Enter) || engine::Input::GetKeyDown(Key::Escape))) Dismiss();
+  if (dismissed_ && (menuinput::PressDown() || menuinput::Back())) Dismiss();
 }

@@ -51,7 +51,11 @@ class RatingPanel : public engine::Component, public RatingView {
 class UpdatePanel : public engine::Component, public UpdateView {
  public:
   engine::Ref<engine::SceneObject> panel;
+  // What the manifest says, laid out inside the body's box: the size
+  // shrinks from `bodySize` down to `smallestBodySize`, then the text is cut.
   engine::Ref<engine::Text> body;
+  int bodySize = 38;
+  int smallestBodySize = 24;
   engine::Ref<UIButton> ok;
 
   bool IsShowing() const { return static_cast<bool>(dismissed_); }

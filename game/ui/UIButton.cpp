@@ -55,5 +55,6 @@ void UIButton::Draw(bool draw, float duration) {
   if (scaleRoutine.IsRunning()) StopRoutine(scaleRoutine);
   hidden = !draw;
   scaleRoutine = StartRoutine(
-      ui::ScaleRoutine(tform, draw ? engine::Vec3(ui::kShowOvershoot) : engine::Vec3(0.0f), duration, nullptr, nullptr));
+      ui::ScaleRoutine(tform, draw ? engine::Vec3(ui::kShowOvershoot) : engine::Vec3(0.0f), duration, nullptr, nullptr,
+                       realTime));
 }

@@ -37,11 +37,15 @@ class UIButton : public engine::Component, public engine::IPointerDownHandler, p
   engine::EventList onPointerUpDelayed;
   // Seconds of real time from the release to onPointerUpDelayed.
   float invokeDelay = 0.1f;
+  // Draw's motion counts real time instead of game time: for a layer that
+  // must work over the pause screen, where game time all but stops.
+  bool realTime = false;
   // Held: from press until release (or until the button is disabled).
   bool IsPressed = false;
 
   // Shows (true) or hides the button by scale; `duration` paces the
-  // motion (scaled game time). Nothing when it is already in that state.
+  // motion (scaled game time unless `realTime`). Nothing when it is
+  // already in that state.
   void Draw(bool draw, float duration);
 
   void Start() override;

@@ -45,3 +45,45 @@ TEST(AutoplayBotTest, APlayerHiddenInALockerIsBroughtOutByANewPush) {
   }
   engine::SceneManager::ClearRegistry();
 }
+
+// A game over starts the level over with its lives back: a run the frame
+// limit stops after that was capped, not caught out of lives, which only a
+// run ending on the final scare is.
+TEST(AutoplayBotTest, TheSummarySaysCapOnceTheLevelStartedOverAfterAGameOver) {
+  RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("levels/cellar.json"));
+  {
+    engine::World world(engine::WorldOptions{1.0 / 60});
+    auto& scenes = world.GetSystem<engine::SceneManager>();
+    scenes.LoadSceneNow(kLaidOutLevelIndex);
+    engine::PlatformOptions po;
+    po.headless = true;
+    engine::Platform platform(po);
+    app::AutoplayBot bot;
+    auto step = [&] {
+      bot.Act(platform, world);
+      world.Step();
+    };
+    for (int i = 0; i < 3; ++i) step();
+    const int loads = scenes.LoadCount();
+    // Three catches: two lives, then the final one.
+    for (int catches = 0; catches < 3; ++catches) {
+      int frames = 0;
+      while (!(RipperAI::instance && RipperAI::instance->sceneObject().ActiveInHierarchy() &&
+               PlayerMovement::instance->canControl) &&
+             frames++ < 600) {
+        step();
+      }
+      ASSERT_LT(frames, 600) << catches;
+      RipperAI::instance->CatchPlayer();
+      step();
+    }
+    EXPECT_NE(bot.Summary(world).find("game overs 1, escaped no (caught out of lives)"), std::string::npos)
+        << bot.Summary(world);
+    int frames = 0;
+    while (scenes.LoadCount() == loads && frames++ < 600) step();
+    ASSERT_EQ(scenes.LoadCount(), loads + 1);
+    for (int i = 0; i < 120; ++i) step();
+    EXPECT_NE(bot.Summary(world).find("game overs 1, escaped no (cap)"), std::string::npos) << bot.Summary(world);
+  }
+  engine::SceneManager::ClearRegistry();
+}

@@ -25,6 +25,7 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -119,18 +120,21 @@ TEST_F(ScriptedInputTest, TheJoystickAndTheArrowsFromAFileWalkThePlayer) {
 }
 
 TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
+  const TestKeysOn testKeys;
   const EndState still = Play("", 10);
-  GameManager* before = nullptr;
   float walked = 0;
   // Walk east, then Space: the level starts over with the player at its start.
   const EndState reloaded = Play("1 key down Right\n80 key up Right\n90 key down Space\n91 key up Space\n", 100,
                                  kLaidOutLevelIndex, "", [&](int64_t frame, engine::World&) {
                                    if (frame == 89) {
-                                     before = GameManager::instance;
                                      walked = PlayerMovement::instance->Position().x - still.player.x;
                                    }
+                                   // Loaded at the end of the frame of the press: after
+                                   // it the player stands at the start again. (A new
+                                   // manager may reuse the old one's address, so the
+                                   // pointer tells nothing.)
                                    if (frame == 90) {
-                                     EXPECT_EQ(GameManager::instance, before) << "the load waits for the frame's end";
+                                     EXPECT_NEAR(PlayerMovement::instance->Position().x, still.player.x, 0.05f);
                                    }
                                  });
   EXPECT_GT(walked, 0.5f);

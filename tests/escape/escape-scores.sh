@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Plays an escape from start to end through scripted input and checks that
-# the next `--scores` lists exactly that one escape time: in a room where
-# the player starts at the lock (tests/escape/room.json, scene 2), P puts
-# the five candies into the inventory, a hold of USE sets them into the
-# lock, taps on the swap buttons sort them, the lock opens the exit and the
-# player walks east into it.
+# the next `--scores` lists exactly that one escape time; then plays it again
+# helped by a test key and checks that that run keeps no time.
 #
-# The swaps are worked out from the deal the game logs after P, so a change
-# of the deal does not break the check; a change of the screen's layout
-# (the USE and swap buttons' places in a 1280 x 720 window) does.
+# In a room where the player starts at the lock (tests/escape/room.json,
+# scene 2, seed 7, at Practice: no enemy), a gamepad's stick walks to the
+# five cabinets that hold candies and A holds USE at each; A at the lock
+# sets the candies into its places, the D-pad and A swap its pairs into the
+# clocks' order, and the lock opens. The swaps are worked out from the
+# places the game logs when the lock's close-up opens, so a change of the
+# deal's order does not break the check; a change of where the candies lie
+# or of the room's layout does.
 #
 #   tests/escape/escape-scores.sh [PROGRAM]   # default build/maze-escape
 set -euo pipefail
@@ -17,34 +19,68 @@ program=${1:-build/maze-escape}
 work=$(mktemp -d /tmp/maze-escape-check-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330
-run() {  # run FRAMES INPUT DATA-DIR
-  "$program" --headless --scene 2 --level tests/escape/room.json --seed 7 --frames "$1" --input "$2" \
-    --data-dir "$3" 2>&1
+run() {  # run FRAMES INPUT DATA-DIR [FLAG...]
+  local frames=$1 input=$2 data=$3
+  shift 3
+  "$program" --headless --difficulty practice --scene 2 --level tests/escape/room.json --seed 7 \
+    --frames "$frames" --input "$input" --data-dir "$data" --log-level debug "$@" 2>&1
 }
 
-printf '130 key down P\n131 key up P\n' >"$work/deal.txt"
-# The candies in the order they go into the lock's places, by number.
-order=$(run 140 "$work/deal.txt" "$work/first" | sed -n 's/^.* : \([0-9]\)$/\1/p' | tr -d '\n')
-[[ ${#order} == 5 ]] || { echo "the deal was not logged after P (got '$order')" >&2; exit 1; }
+cat >"$work/to-lock.txt" <<'PAD'
+10 pad axis lefty 1
+90 pad axis lefty 0
+95 pad axis leftx 1
+105 pad axis leftx 0
+110 pad button down a
+320 pad button up a
+330 pad axis leftx -1
+362 pad axis leftx 0
+368 pad axis lefty 1
+376 pad axis lefty 0
+380 pad button down a
+590 pad button up a
+600 pad axis leftx -1
+660 pad axis leftx 0
+668 pad button down a
+878 pad button up a
+890 pad axis lefty -1
+965 pad axis lefty 0
+970 pad axis leftx -1
+978 pad axis leftx 0
+983 pad button down a
+1193 pad button up a
+1300 pad axis leftx 1
+1385 pad axis leftx 0
+1390 pad axis lefty -1
+1398 pad axis lefty 0
+1405 pad button down a
+1410 pad button up a
+PAD
+# The candies in the lock's places, left to right, by number.
+order=$(run 1430 "$work/to-lock.txt" "$work/first" | sed -n 's/^.*candy lock: its places hold //p' | tail -1)
+[[ $(wc -w <<<"$order") == 5 ]] || { echo "the lock's places were not logged (got '$order')" >&2; exit 1; }
 
-python3 - "$order" >"$work/escape.txt" <<'PY'
+python3 - "$order" >"$work/swaps.txt" <<'PY'
 import sys
-places = [int(c) for c in sys.argv[1]]
-xs = {1: 326, 2: 535, 3: 744, 4: 953}  # swap buttons between places p and p + 1
-print("130 key down P\n131 key up P")
-print("150 pointer down 1133 555\n160 pointer up 1133 555")  # hold USE at the lock
-frame = 200
+places = [int(c) for c in sys.argv[1].split()]
+frame, chosen = 1440, 0
+def line(what):
+    print(f"{frame} pad button {what}")
 for end in range(len(places) - 1, 0, -1):  # a bubble sort, one tap a swap
     for p in range(end):
         if places[p] > places[p + 1]:
             places[p], places[p + 1] = places[p + 1], places[p]
-            print(f"{frame} pointer down {xs[p + 1]} 555\n{frame + 3} pointer up {xs[p + 1]} 555")
-            frame += 90  # a pair's half turn refuses taps until it is done
-frame += 240  # the lock opens, then the exit door
-print(f"{frame} key down Right\n{frame + 200} key up Right")
-print(f"# end {frame + 340}")
+            while chosen != p:  # the D-pad walks the chosen pair
+                step = "dpright" if chosen < p else "dpleft"
+                line(f"down {step}"); frame += 2; line(f"up {step}"); frame += 4
+                chosen += 1 if step == "dpright" else -1
+            line("down a"); frame += 3; line("up a")
+            frame += 60  # a pair's half turn refuses taps until it is done
+print(f"# end {frame + 60}")
 PY
+cat "$work/to-lock.txt" "$work/swaps.txt" >"$work/escape.txt"
 frames=$(sed -n 's/^# end //p' "$work/escape.txt")
+
 log=$(run "$frames" "$work/escape.txt" "$work/data")
 unusual=$(grep -E '^\[(warning|error)\]' <<<"$log" | grep -v 'no sound device' || true)
 scores=$("$program" --headless --scores --data-dir "$work/data")
@@ -53,8 +89,25 @@ if [[ -n $unusual ]]; then
   echo "the escape printed: $unusual" >&2
   exit 1
 fi
-if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 1 ]] || ! grep -q 'reported' <<<"$log"; then
+if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 1 ]] || ! grep -q 'games service: reported' <<<"$log"; then
   echo "expected one escape time after one escape" >&2
+  exit 1
+fi
+
+# The same escape with a test key pressed on the way (D, the camera's kick).
+printf '700 key down D\n701 key up D\n' | sort -n -m - "$work/escape.txt" >"$work/helped.txt"
+log=$(run "$frames" "$work/helped.txt" "$work/helped" --test-keys)
+scores=$("$program" --headless --scores --data-dir "$work/helped")
+if ! grep -q 'test key D used' <<<"$log" || ! grep -q 'timer: Escape time .* not reported' <<<"$log"; then
+  echo "the helped run did not escape with the test key D pressed" >&2
+  exit 1
+fi
+if [[ $(grep -c 'reports no score' <<<"$log") != 1 ]]; then
+  echo "expected the log to say once that the helped run reports no score" >&2
+  exit 1
+fi
+if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 0 ]] || grep -q 'games service: reported' <<<"$log"; then
+  echo "expected no escape time after an escape helped by a test key" >&2
   exit 1
 fi
 echo "passed"

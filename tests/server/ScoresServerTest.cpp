@@ -164,8 +164,6 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
   auto at = tampered.find("pointer down 281.6 468");
   ASSERT_NE(at, std::string::npos);
   tampered.replace(at, 22, "pointer down 281.6 400");
-  std::string withTestKey = House().recording;
-  withTestKey += "40000 key down P\n40001 key up P\n";
   std::string saysTestKeys = House().recording;
   saysTestKeys.replace(saysTestKeys.find("# run test-keys off"), 19, "# run test-keys on");
 
@@ -177,8 +175,7 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
       {"a claim faster than the replay", RunBody("Fast", House().recording, House().escapeMs - 60000),
        "not in the claimed"},
       {"a tampered recording", RunBody("Tamper", tampered, House().escapeMs), "did not escape"},
-      {"a run pressing a test key", RunBody("Keys", withTestKey, House().escapeMs), "test key P"},
-      {"a run played with test keys on", RunBody("Keys2", saysTestKeys, House().escapeMs), "test keys on"},
+      {"a run played with test keys on", RunBody("Keys", saysTestKeys, House().escapeMs), "test keys on"},
       {"an unknown version", RunBody("Old", House().recording, House().escapeMs, "0.8.0"),
        "unknown program version 0.8.0"},
   };
@@ -390,17 +387,18 @@ TEST_F(ScoresServer, TwoHundredConcurrentSubmissionsAreAllAccountedFor) {
   EXPECT_EQ(GetJson("/v1/boards/house.normal").value("players", 0), kReal);
 }
 
-TEST(TestKeyUse, FindsPressesAndTheHeaderOnly) {
+TEST(TestKeyUse, IsWhatTheHeaderSays) {
+  // Without --test-keys, P, S, F, O, D and Space are a player's keys like
+  // any other (W, A, S and D walk): pressing them is no sign of a cheat.
   struct Case {
     const char* recording;
     const char* found;  // empty: none
   } cases[] = {
-      {"# run test-keys off\n5 key down Up\n6 key up Up\n", ""},
+      {"# run test-keys off\n5 key down S\n6 key up S\n", ""},
       {"# run test-keys on\n5 key down Up\n", "test keys on"},
-      {"5 key down Space\n", "test key Space at frame 5"},
-      {"5 key up P\n", ""},  // a release alone acts on nothing
-      {"# 5 key down P\n", ""},
-      {"12 pointer down 1 2\n13 key down F\r\n", "test key F at frame 13"},
+      {"# run test-keys on\r\n", "test keys on"},
+      {"5 key down Space\n", ""},
+      {"# run test-keys yes\n", "test keys on"},  // anything but off
   };
   for (const Case& c : cases) {
     std::string found = scores::TestKeyUse(c.recording);

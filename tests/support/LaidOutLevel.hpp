@@ -1,6 +1,7 @@
 #pragma once
 // Loads the laid-out level scene from a level text, as the program does from
-// its file; the generated level it registers beside it is a bare 2 x 2 one.
+// its file; the generated level it registers beside it is a small 4 x 4 one,
+// the smallest with room for the item deal.
 // The caller clears the scene list when done (SceneManager::ClearRegistry).
 #include <cstdint>
 
@@ -37,7 +38,8 @@ inline const char* kTwoRoomsOneDoor = R"({
 })";
 
 inline void LoadLaidOutLevel(engine::World& world, const char* laidOut, uint32_t seed) {
-  static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
+  static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [4, 4]},
+                                                  "ItemManager": {"maxCabineCount": 5}}})";
   RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ParseLevel(laidOut, "laid-out.json"));
   engine::Random::Shared().Seed(seed);
   world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);

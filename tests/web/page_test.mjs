@@ -58,8 +58,10 @@ async function waitFor(page, what, test, seconds) {
 }
 
 try {
-  // The laid-out level: drawn, with the maze's colours on screen.
-  const page = await open('?scene=2&seed=7');
+  // The laid-out level: drawn, with the maze's colours on screen. Practice
+  // has no enemy, so no catch moves the player back to the start while
+  // the fingers below walk it.
+  const page = await open('?scene=2&seed=7&difficulty=practice');
   check('the page starts the game', true, `${page.startedIn} ms to the first frame`);
   await waitFor(page, 'a cell', (s) => s.cell !== null, 20);
   await sleep(1500);

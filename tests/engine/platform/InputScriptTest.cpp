@@ -48,6 +48,25 @@ TEST(InputScriptTest, ReadsKeysAndPointerWithCommentsAndBlankLines) {
   for (int i : {3, 4, 6}) EXPECT_EQ(events[i].pointerId, 0) << "left out, the id is the first finger's";
 }
 
+TEST(InputScriptTest, ReadsPadButtonsAndAxesBySdlNames) {
+  auto events = Parse(
+      "10 pad button down a\n"
+      "12 pad button up dpup\n"
+      "14 pad axis lefty -0.75\n"
+      "15 pad axis righttrigger 1\n");
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, Kind::PadButtonDown);
+  EXPECT_EQ(events[0].padButton, PadButton::A);
+  EXPECT_EQ(events[1].kind, Kind::PadButtonUp);
+  EXPECT_EQ(events[1].padButton, PadButton::DpadUp);
+  EXPECT_EQ(events[2].kind, Kind::PadAxis);
+  EXPECT_EQ(events[2].padAxis, PadAxis::LeftY);
+  EXPECT_EQ(events[2].value, -0.75f);
+  EXPECT_EQ(events[3].padAxis, PadAxis::TriggerRight);
+  for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+    EXPECT_EQ(PadButtonFromName(PadButtonName(static_cast<PadButton>(b))), static_cast<PadButton>(b));
+}
+
 TEST(InputScriptTest, SdlNamesOfTheKeys) {
   struct Case {
     const char* name;
@@ -70,8 +89,8 @@ TEST(InputScriptTest, AMalformedLineIsRefusedWithItsNumberAndTheReason) {
       {"-5 key down Escape", "not a whole number"},
       {"1.5 key down Escape", "not a whole number"},
       {"99999999999999999999 key down Escape", "not a whole number"},
-      {"10", "expects 'key' or 'pointer' after the frame"},
-      {"10 mouse down 1 2", "expects 'key' or 'pointer' after the frame, not 'mouse'"},
+      {"10", "expects 'key', 'pointer' or 'pad' after the frame"},
+      {"10 mouse down 1 2", "expects 'key', 'pointer' or 'pad' after the frame, not 'mouse'"},
       {"10 Key down Escape", "not 'Key'"},
       {"10 key", "a key event is 'down' or 'up'"},
       {"10 key press Escape", "a key event is 'down' or 'up', not 'press'"},
@@ -93,6 +112,18 @@ TEST(InputScriptTest, AMalformedLineIsRefusedWithItsNumberAndTheReason) {
       {"10 pointer up 1 2 10", "the pointer id '10' is not"},
       {"10 pointer up 1 2 1.0", "the pointer id '1.0' is not"},
       {"10 pointer up 1 2 3 4", "unexpected '4' after X, Y and the pointer id"},
+      {"10 pad", "a pad event is 'button' or 'axis'"},
+      {"10 pad stick leftx 1", "not 'stick'"},
+      {"10 pad button press a", "a pad button event is 'down' or 'up', not 'press'"},
+      {"10 pad button down", "needs the button's name"},
+      {"10 pad button down A", "no pad button is named 'A'"},
+      {"10 pad button down start now", "unexpected 'now'"},
+      {"10 pad axis leftx", "needs the axis's name and a value"},
+      {"10 pad axis left 0.5", "no pad axis is named 'left'"},
+      {"10 pad axis lefty 1.5", "the value '1.5' is not a number from -1 to 1"},
+      {"10 pad axis lefty nan", "not a number from -1 to 1"},
+      {"10 pad axis lefttrigger -0.5", "not a number from 0 to 1"},
+      {"10 pad axis leftx 0.5 1", "unexpected '1'"},
   };
   for (const Case& c : cases) {
     // Two good lines first: the number counts comments and blank lines.
@@ -132,6 +163,17 @@ TEST(InputScriptTest, WrittenLinesReadBackAsTheSameEvents) {
     for (Kind kind : {Kind::PointerDown, Kind::PointerMove, Kind::PointerUp}) written.push_back({frame++, kind, Key::Unknown, p});
   }
   for (int id : {1, kPointerCount - 1}) written.push_back({frame++, Kind::PointerMove, Key::Unknown, {5, 6}, id});
+  for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+    WindowEvent e{frame++, b % 2 ? Kind::PadButtonUp : Kind::PadButtonDown};
+    e.padButton = static_cast<PadButton>(b);
+    written.push_back(e);
+  }
+  for (float v : {-1.0f, 1.0f / 3, 0.0f, 3e-5f}) {
+    WindowEvent e{frame++, Kind::PadAxis};
+    e.padAxis = PadAxis::LeftY;
+    e.value = v;
+    written.push_back(e);
+  }
   std::string text;
   for (const WindowEvent& e : written) text += FormatWindowEvent(e) + "\n";
   EXPECT_EQ(text.rfind("1 key down A\n", 0), 0u) << text.substr(0, 40);
@@ -144,7 +186,11 @@ TEST(InputScriptTest, WrittenLinesReadBackAsTheSameEvents) {
     EXPECT_EQ(read[i].frame, written[i].frame) << i;
     EXPECT_EQ(read[i].kind, written[i].kind) << i;
     if (read[i].IsKey()) EXPECT_EQ(read[i].key, written[i].key) << FormatWindowEvent(written[i]);
-    else EXPECT_EQ(read[i].position, written[i].position) << FormatWindowEvent(written[i]);
+    else if (read[i].IsPad()) {
+      EXPECT_EQ(read[i].padButton, written[i].padButton) << FormatWindowEvent(written[i]);
+      EXPECT_EQ(read[i].padAxis, written[i].padAxis) << FormatWindowEvent(written[i]);
+      EXPECT_EQ(read[i].value, written[i].value) << FormatWindowEvent(written[i]);
+    } else EXPECT_EQ(read[i].position, written[i].position) << FormatWindowEvent(written[i]);
     EXPECT_EQ(read[i].pointerId, written[i].pointerId) << FormatWindowEvent(written[i]);
   }
 }

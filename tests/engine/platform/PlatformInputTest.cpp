@@ -239,6 +239,40 @@ TEST_F(PlatformInputTest, ClosingTheWindowOrQuittingEndsTheLoop) {
   EXPECT_FALSE(platform_->PumpEvents(*other));
 }
 
+// A pad made by SDL itself (a virtual joystick with the game-controller
+// layout) goes through the same events as one on a cable: it is found when
+// plugged in, its buttons and stick arrive under SDL's names, and pulling it
+// out lets go of what it held.
+TEST_F(PlatformInputTest, AGamepadPluggedInIsReadAndPulledOutLetsGo) {
+  // SDL drops a pad's input while no window of ours has the focus, and an
+  // offscreen one never does.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  Log::Clear();
+  Frame();
+  EXPECT_TRUE(Log::Contains("gamepad connected", LogLevel::Info));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  Frame();
+  Frame();
+  EXPECT_TRUE(input().GetPadButton(PadButton::A));
+  EXPECT_EQ(input().GetPadAxis(PadAxis::LeftX), -1.0f);
+  EXPECT_NE(written_.find(" pad button down a\n"), std::string::npos) << written_;
+  EXPECT_NE(written_.find(" pad axis leftx -1\n"), std::string::npos) << written_;
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  Frame();
+  Frame();
+  EXPECT_FALSE(input().GetPadButton(PadButton::A)) << "a pad that is gone holds nothing";
+  EXPECT_EQ(input().GetPadAxis(PadAxis::LeftX), 0.0f);
+  EXPECT_TRUE(Log::Contains("gamepad disconnected", LogLevel::Info));
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 TEST(PlatformHeadlessTest, HeadlessHasNoWindowAndKeepsGoing) {
   PlatformOptions options;
   options.headless = true;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/effects/PlayerCamera.hpp"
+#include "support/TestKeysOn.hpp"
 
 using engine::Quat;
 using engine::Vec3;
@@ -122,6 +123,7 @@ TEST(PlayerCameraTest, ResetSnapsOntoTheTargetWhateverTheRotationBefore) {
 }
 
 TEST(PlayerCameraTest, DKeyKicksTheViewFromTwentyFivePastSixtyBackToSixty) {
+  const TestKeysOn testKeys;
   CameraRig rig;
   rig.world.Step();
   rig.world.GetSystem<engine::InputSystem>().QueueKey(engine::Key::D, true);

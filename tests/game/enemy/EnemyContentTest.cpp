@@ -18,7 +18,8 @@ namespace {
 
 const char* kGenerated = R"({
   "components": {"GameManager": {"CreateLevel": true, "hideRooms": false},
-                 "Maze": {"size": [6, 6], "generationStepDelay": 0.01, "doorProbability": 0.3}},
+                 "Maze": {"size": [6, 6], "generationStepDelay": 0.01, "doorProbability": 0.3},
+                 "ItemManager": {"maxCabineCount": 5}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"},
                    {"floor": "#505050", "wall": "#606060"}]
 })";
@@ -68,9 +69,10 @@ TEST_P(EnemyContentTest, WaitsForTheGrownMazeThenStartsAwayFromThePlayer) {
     EXPECT_NE(ai.GetCurrentRoom(), PlayerMovement::instance->GetPlayerRoom());
   }
   // It walks its patrol without errors for a while; finding the idle
-  // player, it may catch it, which is the one thing that takes it out.
-  for (int i = 0; i < 600; ++i) world.Step();
-  if (PlayerMovement::instance->IsCatched) {
+  // player, it may catch it, which is the one thing that takes it out (and
+  // soon after starts the level over: look before that).
+  for (int i = 0; i < 600 && !player.IsCatched; ++i) world.Step();
+  if (player.IsCatched) {
     EXPECT_FALSE(ai.sceneObject().ActiveSelf());
   } else {
     EXPECT_TRUE(ai.sceneObject().ActiveSelf());

@@ -7,6 +7,7 @@
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/flow/GameManager.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -136,6 +137,7 @@ TEST_F(GameManagerTest, RoomsToHideAreHiddenAtStart) {
 }
 
 TEST_F(GameManagerTest, SpaceReloadsTheActiveScene) {
+  const TestKeysOn testKeys;
   engine::SceneManager::Register(7, "test level", [](engine::World&) {});
   auto& scenes = f.world.GetSystem<engine::SceneManager>();
   scenes.LoadSceneNow(7);

@@ -120,6 +120,31 @@ TEST_F(TimerTest, StoppingFreezesTheDisplayTurnsItGreenAndReportsWholeSeconds) {
   EXPECT_EQ(display->text, "01:23");
 }
 
+// The text, the score and the leaderboard's line come from one rounding of
+// the play time, even a hair below a whole second that a float rounds up.
+TEST_F(TimerTest, TheEscapeTextTheScoreAndTheBoardAgreeJustBelowAWholeSecond) {
+  struct Case {
+    double at;
+    const char* shown;
+    int64_t score;
+  } cases[] = {{59.9999999, "00:59", 59000}, {119.99999999, "01:59", 119000}, {3599.9999, "59:59", 3599000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    ScoresStore board{""};
+    GamesService::Install(&board);
+    timer->sceneObject().SetActive(false);
+    timer->sceneObject().SetActive(true);
+    PlayUntil(c.at);  // the display reads the time in the frame that reached it
+    timer->StopTimer();
+    EXPECT_EQ(label->text, std::string("Escape time ") + c.shown);
+    const auto rows = board.Best(LeaderboardIds::leaderboard_leaderboard, 10);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].score, c.score);
+    EXPECT_EQ(FormatEscapeTime(rows[0].score), c.shown);
+    GamesService::Install(&scores);
+  }
+}
+
 TEST_F(TimerTest, StoppedInTheFrameItWasEnabledItReportsZero) {
   PlayUntil(42);
   timer->sceneObject().SetActive(true);

@@ -152,3 +152,40 @@ TEST(CabinetTest, AFoundCandyPopsUpThenFliesIntoTheInventory) {
   EXPECT_EQ(f.candyPopUp->icon->transform().Parent(), &f.candyPopUp->rect->transform());
   EXPECT_EQ(engine::RectTransform::Of(f.candyPopUp->icon->sceneObject()).AnchoredPosition(), engine::Vec2(0, 0));
 }
+
+// The finger may stay on USE through a catch; the hold that was running
+// must not finish while the player is caught, nor hand over its candy
+// after the respawn. A cabinet that opened before the catch keeps its candy.
+TEST(CabinetTest, ACatchEndsTheHoldAndOnlyACabinetOpenedBeforeItCounts) {
+  struct Case {
+    const char* name;
+    int heldFramesBeforeCatch;
+    bool opened;
+  };
+  for (const Case c : {Case{"caught at two seconds of three", 120, false}, Case{"caught after it opened", 200, true}}) {
+    SCOPED_TRACE(c.name);
+    ItemsFixture f;
+    Cabinet& cabinet = CabinetAhead(f);
+    Candy* candy;
+    {
+      engine::World::BuildScope build(f.world);
+      candy = &BuildCandy(f.world, f.world.CreateObject("Candies").transform(), 2);
+    }
+    cabinet.candy = *candy;
+    f.Steps(2);
+    f.interact->IsPressed = true;
+    f.Steps(c.heldFramesBeforeCatch);
+    f.rig.player->IsCatched = true;
+    f.Steps(240);  // the scare, the finger still down
+    EXPECT_EQ(cabinet.IsOpen, c.opened);
+    if (!c.opened) {
+      EXPECT_EQ(cabinet.HeldTime(), 0);
+      EXPECT_EQ(f.barImage->FillAmount(), 0);
+    }
+    f.rig.player->IsCatched = false;  // respawned
+    f.interact->IsPressed = false;
+    f.Steps(180);
+    EXPECT_TRUE(f.candyPopUp->hidden);
+    EXPECT_EQ(f.inventory->CandiesCount, c.opened ? 1 : 0);
+  }
+}

@@ -7,6 +7,7 @@
 #include "game/interactables/ExitDoor.hpp"
 #include "game/interactables/InventoryItem.hpp"
 #include "tests/game/interactables/ItemsFixture.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST(CandyLockTest, AFlipSwapsAPairAndRefusesAnotherUntilItHasTurned) {
 }
 
 TEST(CandyLockTest, KeyFFlipsEveryPairAtOnceAndKeySSpinsTheCandies) {
+  const TestKeysOn testKeys;
   ItemsFixture f;
   LockScene s(f, {2, 1, 3, 4, 5});
   f.Key(engine::Key::F);
@@ -181,4 +183,87 @@ TEST(CandyLockTest, ThePlayerTakenFromTheLockWithTheCloseUpOpenLeavesItClosed) {
   EXPECT_FALSE(s.lock->viewCamera->ActiveSelf());
   EXPECT_FALSE(f.rig.player->puzzletPanel->ActiveSelf());
   EXPECT_FALSE(f.rig.player->IsBlind);
+}
+
+namespace {
+
+struct WalkOff {
+  const char* name;
+  bool joystick;  // walks away; otherwise taken away (a respawn) at once
+};
+
+class WinningFlipThenGone : public ::testing::TestWithParam<WalkOff> {};
+
+}  // namespace
+
+// The player taps the winning flip and leaves the lock's volume while the
+// pair still turns: the lock opens all the same, closes its close-up and
+// raises its unlocked event, whose listener opens the door.
+TEST_P(WinningFlipThenGone, TheLockStillOpensAndTheDoorSwings) {
+  ItemsFixture f;
+  LockScene s(f, {1, 2, 3, 5, 4});
+  f.interact->IsPressed = true;
+  f.Steps(1);
+  f.interact->IsPressed = false;
+  ASSERT_TRUE(s.lock->Interacting);
+  s.lock->FlipCandies(3);
+  if (GetParam().joystick) {
+    f.rig.Push({0, -1});
+  } else {
+    f.rig.player->GetTransform().SetPosition({5, 0.02f, -5});
+  }
+  f.Steps(20);
+  ASSERT_EQ(s.lock->Player(), nullptr) << "still in the lock's volume a third of a second after the tap";
+  ASSERT_TRUE(s.lock->isFlipping);
+  f.rig.Release();
+  f.Steps(300);
+  EXPECT_TRUE(s.lock->IsUnlocked());
+  EXPECT_EQ(s.unlocked, 1);
+  EXPECT_FLOAT_EQ(s.door->Angle(), f.values.exitOpenAngle);
+  EXPECT_FALSE(s.lock->Interacting);
+  EXPECT_FALSE(s.lock->viewCamera->ActiveSelf());
+  EXPECT_FALSE(f.rig.player->puzzletPanel->ActiveSelf());
+  EXPECT_FALSE(f.rig.player->IsBlind);
+  // Once open the lock takes no one back.
+  f.rig.player->GetTransform().SetPosition({0, 0.02f, 0});
+  f.Steps(5);
+  EXPECT_EQ(s.lock->Player(), nullptr);
+  s.lock->Unlock();
+  f.Steps(200);
+  EXPECT_EQ(s.unlocked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, WinningFlipThenGone,
+                         ::testing::Values(WalkOff{"WalksAway", true}, WalkOff{"TakenAway", false}),
+                         [](const ::testing::TestParamInfo<WalkOff>& i) { return std::string(i.param.name); });
+
+// Candies may be flipped before all five are in: a pair beside an empty
+// place moves only its own candy, never one two places off.
+TEST(CandyLockTest, AFlipBesideAnEmptyPlaceTakesOnlyTheNeighbouringCandy) {
+  ItemsFixture f;
+  LockScene s(f, {1, 2, 3});
+  f.interact->IsPressed = true;
+  f.Steps(1);
+  f.interact->IsPressed = false;
+  auto place = [&](int i) { return s.lock->checkers[static_cast<std::size_t>(i)]->slotPlace->Position(); };
+  auto at = [&](const Candy* c, int i) { return engine::math::Distance(c->transform().Position(), place(i)) < 1e-3f; };
+  // Places 0 1 2 hold candies 0 1 2. Pair 2 moves candy 2 into the empty
+  // place 3; then pair 1, beside the now empty place 2, moves candy 1 only.
+  s.lock->FlipCandies(2);
+  f.Steps(70);
+  ASSERT_TRUE(at(s.candies[2], 3));
+  s.lock->FlipCandies(1);
+  f.Steps(70);
+  EXPECT_TRUE(at(s.candies[0], 0));
+  EXPECT_TRUE(at(s.candies[1], 2));
+  EXPECT_TRUE(at(s.candies[2], 3));
+  EXPECT_TRUE(s.lock->checkers[1]->IsEmpty());
+  // Both ends of the row: a pair with nothing on one side or both.
+  s.lock->FlipCandies(3);
+  f.Steps(70);
+  s.lock->FlipCandies(0);
+  f.Steps(70);
+  EXPECT_TRUE(at(s.candies[0], 1));
+  EXPECT_TRUE(at(s.candies[1], 2));
+  EXPECT_TRUE(at(s.candies[2], 4));
 }

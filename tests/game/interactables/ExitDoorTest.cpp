@@ -2,6 +2,7 @@
 
 #include "game/interactables/ExitDoor.hpp"
 #include "tests/game/interactables/ItemsFixture.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST(ExitDoorTest, TheDoorSwingsAtAnEvenRateToItsAngleWhereverThePlayerIs) {
 }
 
 TEST(ExitDoorTest, NoTimeToOpenLeavesTheDoorShutAndKeyOOpensItInHalfASecond) {
+  const TestKeysOn testKeys;
   ItemsFixture f;
   ExitDoor& door = DoorFarAway(f);
   f.Steps(1);

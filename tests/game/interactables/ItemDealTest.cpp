@@ -10,6 +10,7 @@
 #include "game/interactables/Clock.hpp"
 #include "game/interactables/InventoryItem.hpp"
 #include "tests/game/interactables/ItemsFixture.hpp"
+#include "support/TestKeysOn.hpp"
 
 namespace {
 
@@ -139,6 +140,7 @@ TEST(ItemDealTest, WithNoCabinetsToSpareNoneIsSwitchedOffAndTheCandiesStillGoIn)
 }
 
 TEST(ItemDealTest, KeyPPutsEveryCandyIntoTheInventory) {
+  const TestKeysOn testKeys;
   ItemsFixture f;
   f.manager->maxCabineCount = 7;
   Deal d = Stock(f, 12, 5, 5, 2);

@@ -126,3 +126,33 @@ TEST_F(DoorwayTest, TheEnemyLeavingOneSideNeverShutsTheDoorOnAPlayerFacingItInTh
   }
   EXPECT_EQ(Closings(), 0) << "closed and opened again";
 }
+
+// The enemy is in the door zone while it stands in either half's volume:
+// stepping into both halves and backing out into the one it came from, from
+// either side, never drops it for a physics step (wrong speed and reach,
+// and over a hidden floor a hide and a "Boo").
+TEST_F(DoorwayTest, TheEnemyStaysInTheDoorZoneBackingOutOfTheOtherHalf) {
+  RipperAI& ai = *ghost->GetComponent<RipperAI>();
+  world.SetFixedFrameTime(0.02);  // one physics step a frame
+  // The halves meet on x = 0; the enemy's body is 0.08 round. In from the
+  // west to x = 0.05 (both halves) and back out; the same from the east.
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side < 0 ? "from the west" : "from the east");
+    std::vector<float> xs;
+    for (float d = 0.7f; d > -0.05f; d -= 0.01f) xs.push_back(side * d);
+    for (float d = -0.05f; d < 0.7f; d += 0.01f) xs.push_back(side * d);
+    std::string zone;  // one mark a step: 'D' in the door zone
+    for (float x : xs) {
+      ghost->transform().SetPosition({x, 0, 0.5f});
+      world.Step();
+      zone += ai.IsDoorZone ? 'D' : '.';
+    }
+    // One unbroken run, from the step in to the step out.
+    const auto first = zone.find('D');
+    ASSERT_NE(first, std::string::npos);
+    const auto end = zone.find('.', first);
+    ASSERT_NE(end, std::string::npos) << zone;
+    EXPECT_EQ(zone.find('D', end), std::string::npos) << zone;
+    EXPECT_GT(std::abs(xs[end]), 0.4f) << zone;
+  }
+}

@@ -21,6 +21,8 @@
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeRoom.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardIds.hpp"
 #include "game/ui/UIButton.hpp"
 
 namespace {
@@ -138,9 +140,32 @@ std::vector<const Candy*> LockOrder(const CandyLock& lock) {
   return order;
 }
 
+// Whether the pairs in `order` would stand sorted by time once pair `i` swaps.
+bool SortedAfterSwap(std::vector<const Candy*> order, std::size_t i) {
+  std::swap(order[i], order[i + 1]);
+  return std::is_sorted(order.begin(), order.end(),
+                        [](const Candy* a, const Candy* b) { return a->timeIndex < b->timeIndex; });
+}
+
+class EscapeTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    GamesService::Reset();
+    GamesService::Install(&scores);
+  }
+  void TearDown() override {
+    GamesService::Install(nullptr);
+    GamesService::Reset();
+  }
+  ScoresStore scores{""};
+};
+
 }  // namespace
 
-TEST(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
+// With the parameter set, the player taps the winning pair and walks off at
+// once, out of the lock's volume while the pair still turns.
+TEST_P(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
+  const bool walkOffAtOnce = GetParam();
   RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("levels/cellar.json"));
   engine::Random::Shared().Seed(7);
   engine::World world(engine::WorldOptions{1.0 / 60});
@@ -206,8 +231,18 @@ TEST(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
     for (std::size_t i = 0; i + 1 < 5 && !lock.IsUnlocked(); ++i) {
       const auto order = LockOrder(lock);
       if (order[i]->timeIndex < order[i + 1]->timeIndex) continue;
+      const bool winning = SortedAfterSwap(order, i);
       p.PressButton(*pairs[i]);
       p.ReleaseButton(*pairs[i]);
+      if (winning && walkOffAtOnce) {
+        for (int f = 0; f < 120 && lock.Player(); ++f) {
+          p.Push(lock.tform->Forward());
+          p.Step();
+        }
+        p.Let();
+        ASSERT_EQ(lock.Player(), nullptr) << "still at the lock";
+        ASSERT_TRUE(lock.isFlipping) << "out of the lock's volume only after the pair turned";
+      }
       for (int f = 0; f < 120 && lock.isFlipping; ++f) p.Step();
       p.Step(2);
     }
@@ -232,5 +267,14 @@ TEST(EscapeTest, TheHouseCanBeEscapedWithTheJoystickTheButtonsAndTheLock) {
   EXPECT_TRUE(gm.endGameScreen->ActiveSelf());
   EXPECT_FALSE(me.IsCatched);
   EXPECT_EQ(Timer::instance->Time(), escapeTime);
+  // One score, the time shown.
+  ASSERT_EQ(scores.Count(LeaderboardIds::leaderboard_leaderboard), 1);
+  EXPECT_EQ(scores.Best(LeaderboardIds::leaderboard_leaderboard, 1)[0].score,
+            (Timer::instance->Minutes() * 60 + Timer::instance->Seconds()) * 1000);
   engine::SceneManager::ClearRegistry();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lock, EscapeTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "WalkingOffAsTheLastPairTurns" : "StayingAtTheLock");
+                         });

@@ -10,7 +10,7 @@
 // Both levels carry the post-processing that the pause and the close-ups
 // reach through its instance, and smooth their edges.
 TEST(LevelLook, EachLevelHasItsOwnPostProcessingFromTheStart) {
-  const char* generated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [2, 2]}}})";
+  const char* generated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [4, 4]}, "ItemManager": {"maxCabineCount": 5}}})";
   const char* laidOut = R"({"layout": {"rows": ["AA"], "rooms": [{"id": "A", "settings": 0}], "start": [0, 0]},
                             "roomSettings": [{"floor": "#101010", "wall": "#202020"}]})";
   RegisterLevelScenes(ParseLevel(generated, "generated.json"), ParseLevel(laidOut, "laid-out.json"));

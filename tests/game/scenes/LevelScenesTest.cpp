@@ -2,18 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/maze/Maze.hpp"
+#include "game/interactables/ItemManager.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/player/ViewCamera.hpp"
 
 namespace {
 
 const char* kGenerated = R"({
-  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0, "doorProbability": 0.3}},
+  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0, "doorProbability": 0.3},
+                 "ItemManager": {"maxCabineCount": 5}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}, {"floor": "#505050", "wall": "#606060"}],
   "wallVariants": ["plain", "beam", "broken"]
 })";
@@ -74,4 +78,34 @@ TEST(LevelScenesTest, GeneratedLevelIsTheSameForTheSameSeed) {
   EXPECT_NE(a["seed"], c["seed"]);
   EXPECT_NE(a["cells"], c["cells"]);
   EXPECT_EQ(a["cells"].size(), 30u);
+}
+
+// Leaving a level with a close-up open (a clock's, the lock's, the
+// drawing's), by a reload or by the program's end, logs no error: the
+// player and the screen effects may go before the close-up.
+TEST(LevelScenesTest, LeavingWithACloseUpOpenLogsNoError) {
+  RegisterLevelScenes(ParseLevel(kGenerated, "generated.json"), ReadLevelFile("levels/cellar.json"));
+  for (const char* camera : {"Clock Camera", "Lock Camera", "Drawing Camera"}) {
+    for (bool reload : {true, false}) {
+      SCOPED_TRACE(std::string(camera) + (reload ? ", reloaded" : ", at the end"));
+      engine::Random::Shared().Seed(3);
+      {
+        engine::World world(engine::WorldOptions{1.0 / 60});
+        world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+        for (int i = 0; i < 60 && !(ItemManager::instance && ItemManager::instance->IsDealt()); ++i) world.Step();
+        engine::SceneObject* view = world.FindByName(camera, true);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetComponent<ViewCamera>(), nullptr);
+        view->SetActive(true);
+        world.RunFrames(2);
+        engine::Log::Clear();
+        if (reload) {
+          world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+          world.RunFrames(2);
+        }
+      }
+      EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+    }
+  }
+  engine::SceneManager::ClearRegistry();
 }

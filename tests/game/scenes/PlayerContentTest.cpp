@@ -20,7 +20,7 @@ using engine::Vec3;
 namespace {
 
 const char* kGenerated = R"({
-  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0},
+  "components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [6, 5], "generationStepDelay": 0}, "ItemManager": {"maxCabineCount": 5},
                  "PlayerCamera": {"offsets": [0, 4, -1], "followSpeed": 2}},
   "roomSettings": [{"floor": "#101010", "wall": "#202020"}, {"floor": "#303030", "wall": "#404040"}]
 })";

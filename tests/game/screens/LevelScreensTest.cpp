@@ -114,8 +114,9 @@ TEST_F(LevelScreensTest, TheHudButtonPausesAndAFingerOnResumeGoesOn) {
 
 TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   Tap(Key::Escape);
-  // Down twice: Main menu. There is none yet, so the level stays as it was.
+  // Down three times: Main menu. There is none yet, so the level stays as it was.
   engine::Log::Clear();
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
@@ -124,7 +125,8 @@ TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   EXPECT_FALSE(gm->fadeIn->ActiveSelf()) << "no fade to black";
   Steps(2);
   EXPECT_EQ(GameManager::instance, gm) << "no scene load";
-  // Up three times from Main menu: Resume, then round to Quit; Down: Resume.
+  // Up four times from Main menu: Resume, then round to Quit; Down: Resume.
+  Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
   Tap(Key::Up);
@@ -141,6 +143,7 @@ TEST_F(LevelScreensTest, RestartReloadsTheLevelAndCountsTheReload) {
   const int32_t reloads = AdCheatDetection::reloadCount;
   const engine::Ref<GameManager> old(*gm);
   Tap(Key::Escape);
+  Tap(Key::Down);
   Tap(Key::Down);
   Tap(Key::Enter);
   Steps(2);

@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
 #include "game/flow/GameManager.hpp"
@@ -28,7 +29,7 @@ class MainMenuTest : public ::testing::Test {
     AdNetworkManager::deploymentGameId = "test-game";
     Ads(AdvertisingService::Mode::On);
     AdCheatDetection::reloadCount = 0;
-    static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [3, 3]}}})";
+    static const char* kGenerated = R"({"components": {"GameManager": {"CreateLevel": true}, "Maze": {"size": [4, 4]}, "ItemManager": {"maxCabineCount": 5}}})";
     LevelData generated = ParseLevel(kGenerated, "generated.json");
     RegisterLevelScenes(generated, ParseLevel(kThreeRoomsOneLife, "laid-out.json"));
     RegisterMenuScene(generated);
@@ -241,4 +242,135 @@ TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
   world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
   ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
   EXPECT_EQ(GameManager::instance->randomSeed, 709);
+}
+
+// The restart's card stays up until its countdown has run, whatever is
+// pressed: Escape twice (the pause's own key), Enter, a tap on the card or
+// where its Close button will be; then Escape closes it and the level
+// starts again.
+TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  Press("House Button");
+  Press("Play Button");
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
+  Seconds(2);
+  ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
+  tap(engine::Key::Escape);
+  ASSERT_TRUE(GameManager::instance->IsPaused());
+  tap(engine::Key::Down);  // Settings
+  tap(engine::Key::Down);
+  tap(engine::Key::Enter);  // Restart
+  ASSERT_TRUE(Card().IsShowing());
+  const int loads = scenes().LoadCount();
+  Seconds(1.2);
+  ASSERT_EQ(Card().countdown->text, "Close in 4");
+  tap(engine::Key::Escape);
+  tap(engine::Key::Escape);
+  tap(engine::Key::Enter);
+  Press("Close Button");
+  Card().Clicked();
+  world.Step();
+  EXPECT_TRUE(Card().IsShowing());
+  EXPECT_EQ(Lines("OnShowComplete"), 0);
+  EXPECT_EQ(scenes().LoadCount(), loads);
+  EXPECT_TRUE(GameManager::instance->IsPaused());
+
+  Seconds(Card().SecondsLeft() + 0.1);
+  tap(engine::Key::Escape);
+  world.Step();
+  EXPECT_EQ(Lines("OnShowComplete COMPLETED Interstitial_Android"), 1);
+  EXPECT_EQ(scenes().LoadCount(), loads + 1);
+}
+
+// The "You escaped" screen leads somewhere: Play again (through the
+// restart's card when one is ready) and Main menu, by a finger, by the
+// keys, and Escape back to the menu; the leaderboard opens over it and
+// Escape closes that first.
+TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
+  enum class Way { FingerOnMainMenu, KeysToMainMenu, EscapeKey, EnterPlaysAgain, FingerPlaysAgainAdsOff };
+  struct Case {
+    const char* name;
+    Way way;
+    int scene;  // where it leads
+  };
+  const Case cases[] = {
+      {"a finger on Main menu", Way::FingerOnMainMenu, kMainMenuIndex},
+      {"Right twice, Enter", Way::KeysToMainMenu, kMainMenuIndex},
+      {"Escape", Way::EscapeKey, kMainMenuIndex},
+      {"Enter on Play again, through the card", Way::EnterPlaysAgain, kLaidOutLevelIndex},
+      {"a finger on Play again, no card", Way::FingerPlaysAgainAdsOff, kLaidOutLevelIndex},
+  };
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  input.SetScreenSize({1920, 1080});
+  auto centre = [&](const char* name) {
+    const auto c = engine::RectTransform::Of(Button(name).sceneObject()).WorldCorners();
+    return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+  };
+  auto finger = [&](const char* name) {
+    input.QueuePress(centre(name));
+    world.Step();
+    input.QueueRelease(centre(name));
+    world.Step();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ads(c.way == Way::FingerPlaysAgainAdsOff ? AdvertisingService::Mode::Off : AdvertisingService::Mode::On);
+    scenes().LoadSceneNow(kMainMenuIndex);
+    Press("House Button");
+    Press("Play Button");
+    world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+    ASSERT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
+    Seconds(2);
+    GameManager::instance->EndGame();
+    world.Step();
+    ASSERT_TRUE(GameManager::instance->endGameScreen->ActiveSelf());
+    const int loads = scenes().LoadCount();
+    const int reloads = AdCheatDetection::reloadCount;
+
+    // The leaderboard opens over the screen and Escape closes only it.
+    tap(engine::Key::Right);
+    tap(engine::Key::Enter);
+    engine::SceneObject* board = world.FindByName("Leaderboard", true);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->ActiveSelf());
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(board->ActiveSelf());
+    EXPECT_EQ(scenes().LoadCount(), loads);
+    tap(engine::Key::Left);  // back on Play again
+
+    switch (c.way) {
+      case Way::FingerOnMainMenu: finger("Back To Menu Button"); break;
+      case Way::KeysToMainMenu:
+        tap(engine::Key::Right);
+        tap(engine::Key::Right);
+        tap(engine::Key::Enter);
+        break;
+      case Way::EscapeKey: tap(engine::Key::Escape); break;
+      case Way::EnterPlaysAgain:
+        tap(engine::Key::Enter);
+        ASSERT_TRUE(Card().IsShowing());
+        EXPECT_EQ(scenes().LoadCount(), loads);
+        Seconds(Card().SecondsLeft() + 0.1);
+        tap(engine::Key::Enter);
+        break;
+      case Way::FingerPlaysAgainAdsOff: finger("Play Again Button"); break;
+    }
+    world.Step();
+    EXPECT_EQ(scenes().LoadCount(), loads + 1);
+    EXPECT_EQ(scenes().ActiveSceneIndex(), c.scene);
+    EXPECT_EQ(AdCheatDetection::reloadCount, reloads + (c.scene == kLaidOutLevelIndex ? 1 : 0));
+  }
 }

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/screens/ServiceContent.hpp"
 #include "game/services/AdCard.hpp"
 #include "game/services/AdNetworkManager.hpp"
+#include "game/ui/UIButton.hpp"
 
 namespace {
 
@@ -20,6 +24,7 @@ class AdNetworkManagerTest : public ::testing::Test {
     AdNetworkManager::deploymentGameId = "test-game";
   }
   void TearDown() override {
+    engine::Time::SetTimeScale(1);
     AdvertisingService::Configure({});
     AdNetworkManager::deploymentGameId.clear();
   }
@@ -132,6 +137,42 @@ TEST_F(AdNetworkManagerTest, AnInterstitialClosesAfterItsCountdownAndStaysReady)
   EXPECT_TRUE(engine::Log::Contains("OnShowClick Interstitial_Android"));
   EXPECT_TRUE(engine::Log::Contains("OnShowComplete COMPLETED Interstitial_Android"));
   EXPECT_TRUE(ads.IsInterstitialReady());
+}
+
+// The card opens from the pause screen (Restart) as well as in play: its
+// countdown and its close button run on real time, so half a second after
+// the countdown a finger finds the button at full size and closes the card.
+TEST_F(AdNetworkManagerTest, TheCloseButtonIsFullSizeAndPressableHalfASecondAfterTheCountdownPausedOrNot) {
+  AdNetworkManager& ads = Build();
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
+  input.SetScreenSize({1920, 1080});
+  Seconds(2);
+  int completed = 0;
+  ads.OnInterstitialComplete.AddListener([&] { ++completed; });
+  for (float scale : {0.0001f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    engine::Time::SetTimeScale(scale);
+    ads.ShowInterstitialAd();
+    world.Step();
+    ASSERT_TRUE(card->IsShowing());
+    EXPECT_EQ(card->closeButton->transform().LocalScale().x, 0) << "shown through the countdown";
+    Seconds(card->interstitialSeconds);
+    ASSERT_EQ(card->SecondsLeft(), 0);
+    world.RunFrames(30);  // half a second of real time
+    const UIButton& close = *card->closeButton;
+    EXPECT_FALSE(close.hidden);
+    EXPECT_FLOAT_EQ(close.transform().LocalScale().x, 1.0f);
+    const auto corners = engine::RectTransform::Of(close.sceneObject()).WorldCorners();
+    const engine::Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    EXPECT_GT(corners[2].x - corners[0].x, 400);  // its 440 units, not a dot
+    input.QueuePress(centre);
+    world.Step();
+    input.QueueRelease(centre);
+    world.Step();
+    EXPECT_FALSE(card->IsShowing());
+  }
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(AdNetworkManagerTest, ShowingWhatHasNotLoadedFailsWithALogLineOnly) {

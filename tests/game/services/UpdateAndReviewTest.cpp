@@ -8,6 +8,8 @@
 #include "engine/core/World.hpp"
 #include "engine/storage/Settings.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/screens/ServiceContent.hpp"
 #include "game/services/InAppReview.hpp"
 #include "game/services/InAppUpdate.hpp"
@@ -76,6 +78,65 @@ TEST_F(ServicesTest, TheUpdateCheckComparesTheManifestWithTheProgram) {
     }
     world.Destroy(check->sceneObject());
     world.Step();
+  }
+}
+
+// A realistic manifest (a long release address, a paragraph of notes) and
+// a runaway one: the text stays inside its box, above the OK button, at a
+// legible size; what fits is shown whole, what cannot is cut with an
+// ellipsis.
+TEST_F(ServicesTest, TheUpdatePanelKeepsItsTextInsideItsBox) {
+  const std::string address =
+      "https://downloads.example.org/maze-escape/release/2.4.1/maze-escape-2.4.1-linux-x86_64-gl.tar.xz";
+  ASSERT_EQ(address.size(), 96u);
+  const std::string notes =
+      "The candy lock no longer keeps the exit shut when you walk away while the last pair turns. Grown mazes too "
+      "small for their cabinets are refused when the level loads. The close button of the advertisement works when "
+      "paused. The update panel keeps its words in its frame, however long it runs";
+  ASSERT_EQ(notes.size(), 290u);
+  struct Case {
+    const char* name;
+    std::string where, notes;
+    bool whole;
+  } cases[] = {
+      {"realistic", address, notes, true},
+      {"runaway notes", address, std::string(6000, 'x') + " " + notes, false},
+      {"one endless word", std::string(3000, 'w'), "", false},
+  };
+  UpdatePanel& panel = *panels.update;
+  const engine::Text& body = *panel.body;
+  const auto box = engine::RectTransform::Of(body.sceneObject()).rect();
+  const auto bodyCorners = engine::RectTransform::Of(body.sceneObject()).WorldCorners();
+  const auto okCorners = engine::RectTransform::Of(panel.ok->sceneObject()).WorldCorners();
+  EXPECT_GT(bodyCorners[0].y, okCorners[1].y) << "the text box reaches the OK button";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppUpdateInfo info;
+    info.availableVersion = "2.4.1";
+    info.where = c.where;
+    info.notes = c.notes;
+    panel.ShowUpdate(info, "1.9.0", [] {});
+    const engine::TextLayout layout = body.Layout();
+    EXPECT_LE(layout.height, box.height + 0.01f);
+    for (float w : layout.lineWidths) EXPECT_LE(w, box.width + 0.01f);
+    EXPECT_GE(body.fontSize, panel.smallestBodySize);
+    EXPECT_LE(body.fontSize, panel.bodySize);
+    // Lines broken inside the address join without a space; between words,
+    // with one.
+    std::string joined, spaced;
+    for (char ch : body.text) {
+      if (ch != '\n') joined += ch;
+      spaced += ch == '\n' ? ' ' : ch;
+    }
+    const bool cut = body.text.size() >= 3 && body.text.compare(body.text.size() - 3, 3, "\u2026") == 0;
+    EXPECT_EQ(cut, !c.whole) << body.text;
+    if (c.whole) {
+      EXPECT_NE(joined.find(c.where), std::string::npos);
+      EXPECT_NE(spaced.find(c.notes.substr(c.notes.size() - 40)), std::string::npos) << body.text;
+    } else {
+      EXPECT_EQ(body.fontSize, panel.smallestBodySize);
+    }
+    panel.Dismiss();
   }
 }
 
