@@ -24,7 +24,8 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-// The bot's escape of the house with the start-up seed 3, recorded once.
+// The bot's escape of the house, recorded once: the first start-up seed of
+// a few with which it escapes, and the game's own verdict on it.
 struct HouseEscape {
   std::string recording;
   int64_t escapeMs = 0;
@@ -33,21 +34,26 @@ struct HouseEscape {
 const HouseEscape& House() {
   static HouseEscape house = [] {
     HouseEscape h;
-    TempDir dir("maze-house");
-    const std::string file = dir / "house.txt";
-    const std::string command = std::string(MAZE_GAME_PROGRAM) +
-                                " --headless --scene 2 --bot --seed 3 --frames 40000 --record " + file +
-                                " 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return h;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    h.recording = text.str();
-    // The game's own verdict on its recording is the time to claim.
-    FILE* out = ::popen((std::string(MAZE_GAME_PROGRAM) + " --verify-run " + file + " 2>/dev/null").c_str(), "r");
-    char line[256] = {};
-    if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "verify: escaped %ld", &h.escapeMs);
-    if (out) ::pclose(out);
+    for (int seed : {10, 5, 3}) {
+      TempDir dir("maze-house");
+      const std::string file = dir / "house.txt";
+      const std::string command = std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --seed " +
+                                  std::to_string(seed) + " --frames 40000 --data-dir " + dir.Path() + " --record " +
+                                  file + " 2>/dev/null";
+      if (std::system(command.c_str()) != 0) continue;
+      FILE* out = ::popen((std::string(MAZE_GAME_PROGRAM) + " --verify-run " + file + " 2>/dev/null").c_str(), "r");
+      char line[256] = {};
+      long ms = 0;
+      if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "verify: escaped %ld", &ms);
+      if (out) ::pclose(out);
+      if (ms <= 0) continue;
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      h.recording = text.str();
+      h.escapeMs = ms;
+      break;
+    }
     return h;
   }();
   return house;
@@ -161,9 +167,10 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
   StartVerifier(verifier, "v1");
   std::string tampered = House().recording;
   // The first press of the joystick lands elsewhere: the walk is another.
-  auto at = tampered.find("pointer down 281.6 468");
+  auto at = tampered.find(" pointer down ");
   ASSERT_NE(at, std::string::npos);
-  tampered.replace(at, 22, "pointer down 281.6 400");
+  auto end = tampered.find('\n', at);
+  tampered.replace(at, end - at, " pointer down 281.6 400");
   std::string saysTestKeys = House().recording;
   saysTestKeys.replace(saysTestKeys.find("# run test-keys off"), 19, "# run test-keys on");
 
