@@ -138,6 +138,9 @@ std::optional<OnlineBoard> FetchBoard(const std::string& serverUrl, const std::s
     online.table.best.push_back(line(e, own));
   }
   if (mine.is_object() && !marked) online.table.ownBelow = line(mine, true);
+  if (!answer["entries"].empty() && answer["entries"][0].is_object()) {
+    online.bestRun = answer["entries"][0].value("run", std::string());
+  }
   return online;
 }
 

@@ -7,6 +7,9 @@
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -159,6 +162,7 @@ struct Session::State {
     platform.reset();
     world.reset();
     GamesService::SetReportObserver(nullptr);
+    OnlineBoards::SetWatcher(nullptr);
     OnlineBoards::Shutdown();
     if (sender) sender->Stop();
     if (scores) GamesService::Install(nullptr);
@@ -195,7 +199,6 @@ struct Session::State {
   bool watching = false;
   std::string watchFile;
   int watchedAfterEscape = 0;
-  int64_t replayBase = 0;
   bool recordedFromLevel = false;
   bool offscreenShot = false;
   bool dumped = true;
@@ -509,15 +512,28 @@ std::optional<int> Session::State::Start() {
       if (!online) engine::Log::Info("scores server: " + url + ": " + why + "; the panel shows this machine's times");
       return online;
     });
+    // Watching opens the game again on the run, beside this one.
+    OnlineBoards::SetWatcher([url](const std::string& runId) {
+      const std::string program = "/proc/self/exe";
+      const std::string address = url + "/v1/runs/" + runId;
+      const char* argv[] = {"maze-escape", "--watch", address.c_str(), nullptr};
+      pid_t pid = 0;
+      if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        engine::Log::Warning("scores server: the run " + runId + " cannot be watched: the game could not start again");
+        return;
+      }
+      engine::Log::Info("scores server: watching the run " + runId);
+    });
   }
 #endif
 
   dumped = options.dumpMaze.empty();
   frames = options.frames.value_or(-1);
   // A replay ends at the escape, or a minute of game after its last event.
-  if (replayHeader && !options.frames) frames = lastEventFrame + 3600;
-  // The loop counts frames on the recorded clock, as the events are.
-  if (replayHeader && replayHeader->clock) frame = replayBase = replayHeader->clock->frameCount;
+  // (Its events are stamped on the recorded clock; the loop counts from 0.)
+  if (replayHeader && !options.frames) {
+    frames = lastEventFrame - (replayHeader->clock ? replayHeader->clock->frameCount : 0) + 3600;
+  }
   shotFrame = options.atFrame.value_or(frames);
   shot = options.screenshot.empty();
   return std::nullopt;
@@ -643,6 +659,11 @@ bool Session::State::Frame() {
     shot = true;
   }
   platform->Present();
+#ifndef __EMSCRIPTEN__
+  // Games started to watch a run end on their own.
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+#endif
   return !world->QuitRequested();
 }
 
@@ -654,9 +675,9 @@ int Session::State::Finish() {
     // An escape counts only with its score: the lock opened, the player
     // dropped through the exit.
     if (escapeHandled && reportedScore) {
-      std::cout << "verify: escaped " << *reportedScore << " " << frame - replayBase << std::endl;
+      std::cout << "verify: escaped " << *reportedScore << " " << frame << std::endl;
     } else {
-      std::cout << "verify: not-escaped " << frame - replayBase << std::endl;
+      std::cout << "verify: not-escaped " << frame << std::endl;
     }
   }
   if (playback && !playback->Finished()) {

@@ -51,13 +51,21 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   for (int i = 0; i < 10; ++i) view.rows.push_back(row("Row", -180.0f - 52.0f * static_cast<float>(i)));
   view.ownBest = row("Own Best", -180.0f - 52.0f * 10.5f);
   view.empty = Label(Rect(w, "Empty", panel.transform(), {0.5f, 1}, {0, -300}, {760, 60}), "", 40, uikit::kDimInk);
-  view.source = Label(Rect(w, "Source", panel.transform(), {0.5f, 1}, {0, -158}, {900, 34}), "", 26, uikit::kDimInk);
+  // Where the times come from, under the list.
+  view.source = Label(Rect(w, "Source", panel.transform(), {0.5f, 0}, {0, 150}, {900, 34}), "", 26, uikit::kDimInk);
 
   uikit::ButtonLook look;
   look.fontSize = 44;
   engine::Ref<LeaderboardPanel> viewRef(view);
   uikit::Button(w, "Close Button", panel.transform(), {0.5f, 0}, {0, 75}, {300, 90}, "Close", look, false)
       .onPointerUp.AddListener([viewRef] { viewRef->Close(); });
+  uikit::ButtonLook small = look;
+  small.fontSize = 32;
+  UIButton& watch = uikit::Button(w, "Watch Button", panel.transform(), {0.5f, 0}, {330, 75}, {280, 90},
+                                  "Watch the best", small, false);
+  watch.onPointerUp.AddListener([viewRef] { viewRef->WatchBest(); });
+  view.watchButton = watch.sceneObject();
+  watch.sceneObject().SetActive(false);
   panel.sceneObject().SetActive(false);
 
   // The games service opens whichever panel the loaded scene has.

@@ -32,7 +32,7 @@ void LeaderboardPanel::Refresh() {
     const std::string board = OnlineBoards::ShownBoard();
     OnlineBoards::Request(board, GamesService::LocalUserName());
     if (std::optional<OnlineBoard> online = OnlineBoards::Latest(board)) {
-      Show(online->table, online->source);
+      Show(online->table, online->source, online->bestRun);
       return;
     }
   }
@@ -44,13 +44,19 @@ void LeaderboardPanel::Update() {
   if (OnlineBoards::Enabled() && OnlineBoards::Generation() != shownGeneration_) {
     shownGeneration_ = OnlineBoards::Generation();
     if (std::optional<OnlineBoard> online = OnlineBoards::Latest(OnlineBoards::ShownBoard())) {
-      Show(online->table, online->source);
+      Show(online->table, online->source, online->bestRun);
     }
   }
 }
 
-void LeaderboardPanel::Show(const LeaderboardTable& table, const std::string& from) {
+void LeaderboardPanel::WatchBest() {
+  if (!bestRun_.empty()) OnlineBoards::Watch(bestRun_);
+}
+
+void LeaderboardPanel::Show(const LeaderboardTable& table, const std::string& from, const std::string& bestRun) {
   if (source) source->text = from;
+  bestRun_ = bestRun;
+  if (watchButton) watchButton->SetActive(!bestRun.empty() && OnlineBoards::CanWatch());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LeaderboardLine* line = i < table.best.size() ? &table.best[i] : nullptr;
     Fill(rows[i], line, line && line->own ? ownColor : rowColor);

@@ -29,6 +29,9 @@ class LeaderboardPanel : public engine::Component {
   // Where the times come from: this machine, or the scores server and its
   // board (optional).
   engine::Ref<engine::Text> source;
+  // Plays the online board's best run back (shown with an online board
+  // whose best can be watched; optional).
+  engine::Ref<engine::SceneObject> watchButton;
 
   engine::Color rowColor{0.85f, 0.8f, 0.75f, 1};
   engine::Color ownColor{1.0f, 0.78f, 0.3f, 1};
@@ -39,6 +42,7 @@ class LeaderboardPanel : public engine::Component {
   void Show(const std::string& id);
   void Close();
   void Refresh();
+  void WatchBest();
 
   void OnEnable() override;
   // Picks up an online board that arrived while the panel is shown.
@@ -46,5 +50,6 @@ class LeaderboardPanel : public engine::Component {
 
  private:
   uint64_t shownGeneration_ = 0;
-  void Show(const LeaderboardTable& table, const std::string& from);
+  std::string bestRun_;
+  void Show(const LeaderboardTable& table, const std::string& from, const std::string& bestRun = "");
 };

@@ -17,6 +17,7 @@ struct State {
   std::thread worker;
   std::atomic<bool> running{false};
   std::atomic<uint64_t> generation{0};
+  OnlineBoards::Watcher watcher;
 };
 
 State& state() {
@@ -76,6 +77,25 @@ void OnlineBoards::Shutdown() {
   s.fetch = nullptr;
   s.latest.clear();
   s.running = false;
+}
+
+void OnlineBoards::SetWatcher(Watcher watcher) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  state().watcher = std::move(watcher);
+}
+
+bool OnlineBoards::CanWatch() {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  return static_cast<bool>(state().watcher);
+}
+
+void OnlineBoards::Watch(const std::string& runId) {
+  Watcher watcher;
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    watcher = state().watcher;
+  }
+  if (watcher) watcher(runId);
 }
 
 std::string OnlineBoards::ShownBoard() {

@@ -13,6 +13,7 @@
 struct OnlineBoard {
   std::string source;  // where it comes from, as the panel says it
   LeaderboardTable table;
+  std::string bestRun;  // the run id of the best time, to watch it
 };
 
 class OnlineBoards {
@@ -32,6 +33,13 @@ class OnlineBoards {
   static uint64_t Generation();
   // Waits for a running fetch and forgets everything (the program's end).
   static void Shutdown();
+
+  // How a verified run is watched (the program plays it back); empty: it
+  // cannot be, and the panel offers no button.
+  using Watcher = std::function<void(const std::string& runId)>;
+  static void SetWatcher(Watcher watcher);
+  static bool CanWatch();
+  static void Watch(const std::string& runId);
 
   // The board the panel shows: the level last played or chosen.
   static std::string ShownBoard();
