@@ -681,7 +681,10 @@ int Session::State::Finish() {
     }
   }
   if (playback && !playback->Finished()) {
-    engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
+    const std::string played = !options.inputFile.empty() ? options.inputFile
+                               : verifying                ? options.verifyRun
+                                                          : options.watch;
+    engine::Log::Warning(played + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
