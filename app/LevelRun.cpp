@@ -1,6 +1,6 @@
 #include "app/LevelRun.hpp"
 
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 #include <cmath>
 #include <cstdio>

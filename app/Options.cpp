@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "engine/core/MessageText.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +9,7 @@
 #include <limits>
 #include <map>
 
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 namespace app {
 namespace {
@@ -94,7 +96,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return [=, &error](const std::string& v) {
       int64_t n = 0;
       if (!ParseInt(v, lo, hi, n)) {
-        error = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + v + "'";
+        error = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + engine::Excerpt(v) + "'";
         return false;
       }
       assign(n);
@@ -112,7 +114,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        [&](const std::string& v) {
          double d = 0;
          if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-           error = "expects seconds above 0 and at most 1, not '" + v + "'";
+           error = "expects seconds above 0 and at most 1, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.frameTime = d;
@@ -121,7 +123,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--log-level",
        [&](const std::string& v) {
          if (!engine::ParseLogLevel(v, o.logLevel)) {
-           error = "expects debug, info, warning, error or none, not '" + v + "'";
+           error = "expects debug, info, warning, error or none, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          return true;
@@ -137,7 +139,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        [&](const std::string& v) {
          auto eq = v.find('=');
          if (eq == std::string::npos || eq == 0) {
-           error = "expects KEY=VALUE, not '" + v + "'";
+           error = "expects KEY=VALUE, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.setSettings.push_back(v);
@@ -146,7 +148,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--ads",
        [&](const std::string& v) {
          if (v != "on" && v != "off" && v != "test") {
-           error = "expects on, off or test, not '" + v + "'";
+           error = "expects on, off or test, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.ads = v;
@@ -202,7 +204,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (auto f = flags.find(arg); f != flags.end()) {
       if (inlineValue) {
-        error = arg + " takes no value";
+        error = engine::Excerpt(arg) + " takes no value";
         return false;
       }
       *f->second = true;
@@ -210,12 +212,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     auto h = withValue.find(arg);
     if (h == withValue.end()) {
-      error = "unknown option '" + args[i] + "'";
+      error = "unknown option '" + engine::Excerpt(args[i]) + "'";
       return false;
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
+        error = engine::Excerpt(arg) + " needs a value";
         return false;
       }
       value = args[++i];

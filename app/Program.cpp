@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MessageText.hpp"
+#include "engine/core/NumberText.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/WholeFile.hpp"
 #include "engine/core/StateDump.hpp"
@@ -83,7 +85,8 @@ void PrintSetting(engine::SettingsStore& store, const std::string& key) {
   switch (store.KindOf(key)) {
     case Kind::None: std::cout << key << " is not set\n"; break;
     case Kind::Int: std::cout << key << "=" << store.GetInt(key) << "\n"; break;
-    case Kind::Float: std::cout << key << "=" << store.GetFloat(key) << "\n"; break;
+    // Every digit the game reads back, no more (a stream's six would round).
+    case Kind::Float: std::cout << key << "=" << engine::ShortestText(store.GetFloat(key)) << "\n"; break;
     case Kind::Text: std::cout << key << "=" << store.GetString(key) << "\n"; break;
   }
 }
@@ -219,7 +222,7 @@ std::optional<int> Session::State::Start() {
                                    {"--dump-state", &options.dumpState}}) {
     std::string why;
     if (!path->empty() && !OutputWritable(*path, why)) {
-      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, path->c_str(), why.c_str());
+      std::fprintf(stderr, "maze-escape: %s %s: %s\n", flag, engine::PathExcerpt(*path).c_str(), why.c_str());
       return 2;
     }
   }
@@ -257,12 +260,13 @@ std::optional<int> Session::State::Start() {
     if (!store->IsPersistent()) {
       std::string why = store->NotKeptReason();
       if (why.rfind("settings: ", 0) == 0) why = why.substr(10);
-      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", s.c_str(),
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored: %s\n", engine::Excerpt(s, 60).c_str(),
                    why.empty() ? "there is no data folder" : why.c_str());
       return 1;
     }
     if (!StoreSetting(*store, s)) {
-      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n", s.c_str());
+      std::fprintf(stderr, "maze-escape: --set-setting %s: not stored (the store said why above)\n",
+                   engine::Excerpt(s, 60).c_str());
       return 1;
     }
   }
@@ -271,17 +275,25 @@ std::optional<int> Session::State::Start() {
     return 0;
   }
 
+  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
+  // Escape times are kept per difficulty: the board of the one in play.
+  const char* board = LeaderboardIds::ForDifficulty(CurrentDifficulty());
   scores = std::make_unique<ScoresStore>(dataDir);
   GamesService::Install(scores.get());
   if (!options.reportScores.empty()) {
     // Saying "reported" of a time that lives only in memory would be a lie.
     if (!scores->IsPersistent()) {
-      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be used (the reason is above)\n");
+      std::fprintf(stderr, "maze-escape: --report-score: not kept: the scores file cannot be %s (the reason is above)\n",
+                   scores->IsReadOnly() ? "written" : "used");
+      return 1;
+    }
+    if (board == nullptr) {
+      std::fprintf(stderr, "maze-escape: --report-score: practice keeps no escape times\n");
       return 1;
     }
     for (int64_t ms : options.reportScores) {
       bool kept = false;
-      GamesService::ReportScore(ms, LeaderboardIds::leaderboard_leaderboard, [&](bool ok) { kept = ok; });
+      GamesService::ReportScore(ms, board, [&](bool ok) { kept = ok; });
       if (!kept) return 1;
       std::cout << "reported " << ms << std::endl;  // flushed: the score is on disk
     }
@@ -315,9 +327,11 @@ std::optional<int> Session::State::Start() {
     return 0;
   }
   if (options.scores) {
-    std::cout << LeaderboardTable::Read(*scores, LeaderboardIds::leaderboard_leaderboard,
-                                        GamesService::LocalUserName())
-                     .ToText();
+    if (board == nullptr) {
+      std::cout << "Practice keeps no escape times.\n";
+      return 0;
+    }
+    std::cout << LeaderboardTable::Read(*scores, board, GamesService::LocalUserName()).ToText();
     return 0;
   }
 
@@ -396,14 +410,13 @@ std::optional<int> Session::State::Start() {
       return 2;
     }
     if (!options.recordFile.empty() && !recording.Open(options.recordFile)) {
-      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.recordFile.c_str());
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.recordFile).c_str());
       return 2;
     }
   }
   int64_t lastEventFrame = script.empty() ? 0 : script.back().frame;
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut, difficulties);
-  SetRunDifficulty(options.difficulty.empty() ? std::nullopt : ParseDifficulty(options.difficulty));
   if (replayHeader) {
     // The stored catches and the difficulty the recorded run started with.
     engine::Settings::SetFloat(RipperAI::kCatchesKey, replayHeader->catches);
@@ -644,7 +657,7 @@ bool Session::State::Frame() {
   if (!dumped && Maze::instance && Maze::instance->isComplete) {
     int32_t seed = GameManager::instance ? GameManager::instance->randomSeed : 0;
     if (!WriteFile(options.dumpMaze, DumpMaze(*Maze::instance, seed))) {
-      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpMaze.c_str());
+      std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.dumpMaze).c_str());
       exitCode = 1;
       return false;
     }
@@ -652,7 +665,7 @@ bool Session::State::Frame() {
   }
   if (!shot && (i == shotFrame || (shotFrame < 0 && world->QuitRequested()))) {
     if (!world->GetSystem<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", options.screenshot.c_str());
+      std::fprintf(stderr, "maze-escape: %s: the screenshot cannot be written\n", engine::PathExcerpt(options.screenshot).c_str());
       exitCode = 1;
       return false;
     }
@@ -687,10 +700,10 @@ int Session::State::Finish() {
     engine::Log::Warning(played + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }
-  if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", options.dumpMaze.c_str());
+  if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", engine::PathExcerpt(options.dumpMaze).c_str());
   if (!shot) std::fprintf(stderr, "maze-escape: the run ended before the screenshot's frame\n");
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
-    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", options.dumpState.c_str());
+    std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.dumpState).c_str());
     return 1;
   }
   // A grown maze's seed is known only once it started growing.
@@ -699,7 +712,7 @@ int Session::State::Finish() {
     recording.WriteText("# run maze-seed " + std::to_string(GameManager::instance->randomSeed) + "\n");
   }
   const bool recorded = recording.Close();
-  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", options.recordFile.c_str());
+  if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", engine::PathExcerpt(options.recordFile).c_str());
   return dumped && shot && recorded ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/MessageText.hpp"
 #include "engine/core/WholeFile.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
@@ -14,17 +15,18 @@ bool LoadInputFile(const std::string& path, std::vector<engine::WindowEvent>& ev
   // A bound far past any recording.
   const engine::WholeFileRead read =
       std::filesystem::is_directory(path, ec) ? engine::WholeFileRead::Failed : engine::ReadWholeFile(path, 256u << 20, text);
+  const std::string file = engine::PathExcerpt(path);
   if (read == engine::WholeFileRead::TooLarge) {
-    error = path + ": is larger than 256 MB, far more than any input file";
+    error = file + ": is larger than 256 MB, far more than any input file";
     return false;
   }
   if (read == engine::WholeFileRead::Failed) {
-    error = path + ": cannot be read";
+    error = file + ": cannot be read";
     return false;
   }
   engine::InputScriptError e;
   if (!engine::ParseInputScript(text, events, e)) {
-    error = path + ":" + std::to_string(e.line) + ": " + e.reason;
+    error = file + ":" + std::to_string(e.line) + ": " + e.reason;
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Kills the program at random moments while it writes escape times, RUNS
-# times (default 200), into one data folder; then checks that every score a
+# Kills the program while it writes escape times, RUNS times (default 200),
+# into one data folder, most runs right after a report so that the kill
+# lands among the writes (at least half must); then checks that every score a
 # run said it had kept is in the table, that the file passes SQLite's
 # integrity check, and that `--scores` still reads it. Each run reports
 # SCORES escape times (default 40), each in its own transaction, and says
@@ -25,16 +26,34 @@ for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]): print(row[0])' "$d
   fi
 }
 
-killed=0 finished=0
+killed=0 finished=0 mid_write=0
 : >"$work/reported"
 for ((run = 0; run < runs; run++)); do
   args=()
   for ((k = 0; k < per_run; k++)); do args+=(--report-score $((run * 1000 + k))); done
-  "$program" --headless --log-level none --data-dir "$data" "${args[@]}" >"$work/out" 2>"$work/err" &
-  pid=$!
-  # Anywhere from before the store is open to after the last commit.
-  sleep "0.$(printf '%03d' $((RANDOM % 40)))"
+  coproc GAME { exec "$program" --headless --log-level none --data-dir "$data" "${args[@]}" 2>"$work/err"; }
+  pid=$GAME_PID
+  exec {from_game}<&"${GAME[0]}"
+  # Most runs are killed right after a report, so the kill lands while the
+  # next time is being written; one in five anywhere from before the store
+  # is open on, on the clock.
+  if ((RANDOM % 5 == 0)); then
+    want=0
+    sleep "0.$(printf '%03d' $((RANDOM % 40)))"
+  else
+    want=$((1 + RANDOM % (per_run - 1)))
+  fi
+  got=0
+  while ((got < want)) && read -r line <&"$from_game"; do
+    echo "${line#reported }" >>"$work/reported"
+    got=$((got + 1))
+  done
   kill -KILL "$pid" 2>/dev/null || true
+  while read -r line <&"$from_game"; do
+    echo "${line#reported }" >>"$work/reported"
+    got=$((got + 1))
+  done
+  exec {from_game}<&-
   if { wait "$pid"; } 2>/dev/null; then
     finished=$((finished + 1))
   else
@@ -45,8 +64,9 @@ for ((run = 0; run < runs; run++)); do
       exit 1
     fi
     killed=$((killed + 1))
+    # After one report and before the last: in the middle of the writes.
+    ((got > 0 && got < per_run)) && mid_write=$((mid_write + 1))
   fi
-  grep '^reported ' "$work/out" | cut -d' ' -f2 >>"$work/reported" || true
 done
 
 verdict=$(query 'PRAGMA integrity_check')
@@ -62,10 +82,15 @@ dupes=$(uniq -d "$work/kept" | wc -l)
 "$program" --headless --log-level none --data-dir "$data" --scores >"$work/table"
 moved=$(find "$data" -name 'scores.db.damaged-*' | wc -l)
 
-echo "runs: $runs ($killed killed, $finished finished)"
+echo "runs: $runs ($killed killed, $mid_write of them between two reports; $finished finished)"
 echo "scores: $(wc -l <"$work/reported") reported, $(wc -l <"$work/kept") in the table," \
      "$missing missing, $extra kept but killed before saying so, $dupes twice"
 echo "integrity check: $verdict; --scores read the table ($(wc -l <"$work/table") lines); files moved aside: $moved"
+# A check of kills that never landed among the writes would prove nothing.
+if ((mid_write < runs / 2)); then
+  echo "FAILED: only $mid_write of $runs kills landed between two reports" >&2
+  exit 1
+fi
 if ((missing > 0 || dupes > 0 || moved > 0 || extra > killed)); then
   echo "FAILED" >&2
   exit 1

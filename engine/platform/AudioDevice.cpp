@@ -110,6 +110,7 @@ void AudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
   const int frames = length / static_cast<int>(2 * sizeof(float));
   float* out = reinterpret_cast<float*>(stream);
   device->mixer_->Render(out, frames);
+  device->rendered_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_release);
 }
 
 void AudioDevice::Sync(World& world) {

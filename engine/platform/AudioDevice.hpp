@@ -19,6 +19,7 @@
 // - The audio model is never changed: Sync takes a snapshot of the sources
 //   under the device lock; the audio thread renders from that snapshot only,
 //   without allocating and without touching engine objects.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +48,9 @@ class AudioDevice {
 
   // Voices the mixer is playing now (sounding or muted, not held or ended).
   int PlayingVoices() const;
+  // Frames the device has rendered since it opened: how far the mixer has
+  // got on its own, for a caller that must wait for it.
+  std::uint64_t RenderedFrames() const { return rendered_.load(std::memory_order_acquire); }
 
  private:
   bool Open();
@@ -64,6 +68,7 @@ class AudioDevice {
   const World* world_ = nullptr;  // of the last Sync; only compared
   double lastRealTime_ = 0;
   bool overflowLogged_ = false;
+  std::atomic<std::uint64_t> rendered_{0};
 };
 
 }  // namespace engine

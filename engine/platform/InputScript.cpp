@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.hpp"
 
+#include "engine/core/MessageText.hpp"
 #include "engine/core/NumberText.hpp"
 
 #include <array>
@@ -65,13 +66,9 @@ bool ReadNumber(std::string_view word, double& out) {
   return ParseDouble(word, out) && std::isfinite(out);
 }
 
-std::string Quoted(std::string_view word) {
-  // Long enough to recognise, short enough for one line of a message.
-  constexpr std::size_t kShown = 40;
-  std::string s(word.substr(0, kShown));
-  if (word.size() > kShown) s += "...";
-  return "'" + s + "'";
-}
+// Long enough to recognise, short enough for one line of a message, and
+// nothing a terminal would act on.
+std::string Quoted(std::string_view word) { return "'" + Excerpt(word, 40) + "'"; }
 
 // "pad button down|up NAME" or "pad axis NAME VALUE", after the frame.
 bool ParsePad(const std::vector<std::string_view>& w, WindowEvent& event, std::string& reason) {

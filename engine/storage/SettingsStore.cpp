@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.hpp"
 
+#include "engine/core/MessageText.hpp"
 #include "engine/storage/Persist.hpp"
 #include "engine/storage/StoreFile.hpp"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -26,6 +28,9 @@
 
 namespace engine {
 
+// The file care the stores share.
+using namespace storefile;
+
 namespace {
 
 constexpr const char* kFileName = "settings.db";
@@ -41,58 +46,11 @@ constexpr const char* kCreateTable =
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
     " value)";
 
-// Files the store may leave beside settings.db; they belong to it and move
-// with it, or a fresh store would pick up a stale log.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-std::string Errno(int error) { return std::strerror(error); }
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 void DefaultSink(const std::string& line) { std::cerr << line << '\n'; }
 
-// Creates every missing folder of dir with mode 0700; folders that exist
-// keep their mode.
-bool MakeFolders(const std::string& dir, std::string& why) {
-  std::string prefix;
-  std::size_t pos = 0;
-  while (pos <= dir.size()) {
-    std::size_t next = dir.find('/', pos);
-    if (next == std::string::npos) next = dir.size();
-    prefix = dir.substr(0, next);
-    pos = next + 1;
-    if (prefix.empty() || prefix == "." || prefix == "..") continue;
-    if (::mkdir(prefix.c_str(), 0700) == 0) continue;
-    int error = errno;
-    struct stat st;
-    if (error == EEXIST && ::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    why = "cannot create data folder " + dir + ": " + (prefix == dir ? "" : prefix + ": ") +
-          Errno(error == EEXIST ? ENOTDIR : error);
-    return false;
-  }
-  return true;
-}
-
-// Permission bits alone do not tell (read-only mounts, ACLs), so try it,
-// with an unnamed file: it vanishes with its descriptor, so not even a run
-// killed right here leaves anything behind.
-bool FolderWritable(const std::string& dir, std::string& why) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  int error = errno;
-  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
-    // A file system without unnamed files: the kernel's own check.
-    if (::access(dir.c_str(), W_OK | X_OK) == 0) return true;
-    error = errno;
-  }
-  why = "cannot write in data folder " + dir + ": " + Errno(error);
-  return false;
+std::string Folder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Earlier versions probed the folder with named files, which a killed run
@@ -111,41 +69,6 @@ void RemoveOldProbes(const std::string& dir) {
   ::closedir(folder);
 }
 
-enum class FileAccess { Missing, Writable, ReadOnly };
-
-// Opening for writing changes nothing in the file and answers for every
-// reason at once (mode, owner, ACLs, a read-only mount).
-FileAccess AccessOf(const std::string& path, std::string& why) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileAccess::Missing;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd >= 0) {
-    ::close(fd);
-    return FileAccess::Writable;
-  }
-  const int error = errno;
-  if (error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY) {
-    why = "cannot be written: " + Errno(error);
-    return FileAccess::ReadOnly;
-  }
-  return FileAccess::Writable;  // a folder or worse: the damage checks say what
-}
-
-// A path as the file name of an SQLite URI.
-std::string UriPath(const std::string& path) {
-  std::string out = "file:";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      char esc[4];
-      std::snprintf(esc, sizeof esc, "%%%02X", c);
-      out += esc;
-    }
-  }
-  return out;
-}
-
 // Busy handlers are not called where waiting could deadlock: two fresh
 // stores that both read the file and then both switch it to WAL. Such a
 // statement is run again after a short pause, up to this long.
@@ -156,130 +79,11 @@ constexpr auto kBusyPatience = std::chrono::seconds(5);
 constexpr auto kWritePatience = std::chrono::seconds(2);
 constexpr int kBusyTimeoutMs = 2000;
 
-bool IsBusy(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 // A pause of 1 to 16 ms, different in each process so that two waiting
 // stores do not retry in step.
 void PauseBeforeRetry() {
   static std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
   std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 16));
-}
-
-// Looks at the file before SQLite does: SQLite opening garbage may still
-// recover or rewrite the companions, and the damaged set must stay as found.
-// Gives false with the reason when the file exists and is not usable.
-bool LooksLikeDatabase(const std::string& path, std::string& why) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;  // a new store
-    why = "cannot be opened: " + Errno(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "is not a regular file";
-    return false;
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot be opened: " + Errno(errno);
-    return false;
-  }
-  static const char kMagic[16] = "SQLite format 3";  // with its NUL: 16 bytes
-  char head[16];
-  ssize_t got = 0;
-  int readError = 0;
-  while (got < 16) {
-    ssize_t n = ::read(fd, head + got, sizeof head - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readError = errno;
-    if (n <= 0) break;
-    got += n;
-  }
-  ::close(fd);
-  if (readError != 0) {
-    why = "cannot be read: " + Errno(readError);
-    return false;
-  }
-  if (got == 0) return true;  // SQLite treats an empty file as an empty database
-  if (got < 16 || std::memcmp(head, kMagic, 16) != 0) {
-    why = "is not a database (unknown file header)";
-    return false;
-  }
-  return true;
-}
-
-// rename() that refuses to replace: two damaged stores moved within the same
-// second must both survive.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifndef __EMSCRIPTEN__
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  // File systems without RENAME_NOREPLACE: check, then rename.
-  if (Exists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-// Moves path and its companions to path.damaged-<local time>[-N]. Gives the
-// new path, or empty with the reason.
-std::string MoveAside(const std::string& path, std::string& why) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".damaged-" + stamp;
-
-  std::string target;
-  for (int n = 1;; ++n) {
-    std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = Exists(candidate);
-    for (const char* suffix : kCompanions) taken = taken || Exists(candidate + suffix);
-    if (taken) continue;
-    int error = RenameNoReplace(path, candidate);
-    if (error == EEXIST) continue;
-    if (error != 0) {
-      why = "cannot rename it: " + Errno(error);
-      return {};
-    }
-    target = candidate;
-    break;
-  }
-  for (const char* suffix : kCompanions) {
-    std::string companion = path + suffix;
-    if (!Exists(companion)) continue;
-    int error = RenameNoReplace(companion, target + suffix);
-    if (error != 0) {
-      why = "moved it to " + target + " but cannot move " + companion + ": " + Errno(error);
-      return {};
-    }
-  }
-  return target;
-}
-
-// Only these say the file itself is bad. Busy, full, I/O and permission
-// errors are passing troubles of a good store, which must not be moved.
-bool IsDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\x%02x", c);
-      out += esc;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // Resets a statement and clears its bindings when the scope ends, so no
@@ -340,6 +144,19 @@ bool SettingsStore::OpenAsAllowed(const std::string& dataDir) {
     Report(line);
     return false;
   };
+  // What cannot be written is still the player's: read it, change nothing,
+  // create nothing beside it, and say why once.
+  auto readOnly = [&](const std::string& cannotWrite, const std::string& values) {
+    std::string why;
+    if (OpenFile(true, why) != OpenResult::Ok) {
+      return notKept("settings: cannot use " + m_path + ": it " + why + "; left it in place (" + cannotWrite + ")" +
+                     keptNothing);
+    }
+    m_readOnly = true;
+    m_notKept = "settings: " + cannotWrite + "; " + values + " are read, but changes will not be kept this run";
+    Report(m_notKept);
+    return true;
+  };
 
   std::string why;
   if (!MakeFolders(dataDir, why)) return notKept("settings: " + why + keptNothing);
@@ -348,27 +165,17 @@ bool SettingsStore::OpenAsAllowed(const std::string& dataDir) {
   if (folderWritable) RemoveOldProbes(dataDir);
   const FileAccess file = AccessOf(m_path, fileWhy);
 
-  // A store that cannot be written is still the player's: read it, change
-  // nothing, create nothing beside it.
   if (!folderWritable || file == FileAccess::ReadOnly) {
     if (file == FileAccess::Missing) return notKept("settings: " + folderWhy + keptNothing);
-    const std::string readOnly = file == FileAccess::ReadOnly ? m_path + " " + fileWhy : folderWhy;
-    OpenResult result = OpenFile(true, why);
-    if (result == OpenResult::Ok) {
-      m_readOnly = true;
-      m_notKept = "settings: " + readOnly + "; " +
-                  (file == FileAccess::ReadOnly ? "its values" : "the values in " + m_path) +
-                  " are read, but changes will not be kept this run";
-      Report(m_notKept);
-      return true;
-    }
-    return notKept("settings: cannot use " + m_path + ": it " + why + "; left it in place (" + readOnly + ")" +
-                   keptNothing);
+    if (file == FileAccess::ReadOnly) return readOnly(m_path + " " + fileWhy, "its values");
+    return readOnly(folderWhy, "the values in " + m_path);
   }
 
+  MatchCompanionModes(m_path);
   // A damaged file is moved once; if the fresh file fails too, something
   // else is wrong and moving more files would not help.
   for (int attempt = 0;; ++attempt) {
+    const Leftovers before(m_path);
     OpenResult result = OpenFile(false, why);
     if (result == OpenResult::Ok) {
       m_persistent = true;
@@ -383,7 +190,14 @@ bool SettingsStore::OpenAsAllowed(const std::string& dataDir) {
       }
       return notKept("settings: " + m_path + " " + why + "; left it in place (" + moveWhy + ")" + keptNothing);
     }
-    return notKept("settings: cannot use " + m_path + ": " + why + keptNothing);
+    if (result == OpenResult::Damaged) return notKept("settings: cannot use " + m_path + ": " + why + keptNothing);
+    // A good store that cannot be written now (a full disk): what the
+    // attempt made beside it goes, and its values are still read.
+    before.RemoveNew();
+    if (AccessOf(m_path, fileWhy) == FileAccess::Missing) {
+      return notKept("settings: cannot use " + m_path + ": " + why + keptNothing);
+    }
+    return readOnly("cannot write in data folder " + dataDir + ": " + why, "the values in " + m_path);
   }
 }
 
@@ -396,22 +210,15 @@ SettingsStore::OpenResult SettingsStore::OpenFile(bool readOnly, std::string& wh
   // Classifies a failed SQLite call and closes the connection, so a damaged
   // file is released before it is moved.
   auto fail = [&](int rc, const std::string& what) {
-    why = what + ": " + (m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
-    bool damaged = IsDamage(rc);
+    const bool damaged = IsDamage(rc);
+    const std::string plain = readOnly || damaged ? std::string() : WhyNotWritten(Folder(m_path), m_db, rc);
+    why = !plain.empty() ? plain : what + ": " + (m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     if (damaged) why = "is damaged (" + why + ")";
     Close();
     return damaged ? OpenResult::Damaged : OpenResult::Unusable;
   };
 
-  // Read-only, nothing may be made beside the file: -shm and -wal files made
-  // now would take the file's read-only mode and refuse every write once
-  // the file is writable again. With both already there, their log is read
-  // through them; else the file is taken as it is, with no locks at all.
-  struct stat log;
-  const bool logThere = ::stat((m_path + "-wal").c_str(), &log) == 0 && log.st_size > 0 &&
-                        Exists(m_path + "-shm");
-  int rc = readOnly ? sqlite3_open_v2((UriPath(m_path) + (logThere ? "?mode=ro" : "?mode=ro&immutable=1")).c_str(),
-                                      &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+  int rc = readOnly ? OpenReadOnly(m_path, &m_db)
                     : sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(m_db, 1);
@@ -567,10 +374,10 @@ void SettingsStore::Close() {
   m_db = nullptr;
 }
 
-void SettingsStore::Report(const std::string& line) const { m_sink(Printable(line)); }
+void SettingsStore::Report(const std::string& line) const { m_sink(Escaped(line)); }
 
 void SettingsStore::ReportSqlFailure(const char* action, const std::string& key) const {
-  ReportSqlFailure(action + (" \"" + key + "\""));
+  ReportSqlFailure(action + (" \"" + Excerpt(key) + "\""));
 }
 
 void SettingsStore::ReportSqlFailure(const std::string& what) const {
@@ -622,17 +429,25 @@ bool SettingsStore::SetInt(const std::string& key, int32_t value) {
   if (!BindKey(m_upsert, key)) return false;
   sqlite3_bind_text(m_upsert, 2, kKindInt, -1, SQLITE_STATIC);
   sqlite3_bind_int64(m_upsert, 3, value);
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
   ResetOnExit reset(m_select);
   if (!Lookup(key)) return fallback;
   const unsigned char* kind = sqlite3_column_text(m_select, 0);
-  if (kind == nullptr || std::strcmp(reinterpret_cast<const char*>(kind), kKindInt) != 0 ||
-      sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) {
+  if (kind == nullptr) return fallback;
+  const char* k = reinterpret_cast<const char*>(kind);
+  if (std::strcmp(k, kKindFloat) == 0 && sqlite3_column_type(m_select, 1) == SQLITE_FLOAT) {
+    // A whole float reads as that number; any other would lose its part.
+    const double value = sqlite3_column_double(m_select, 1);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max() &&
+        value == std::trunc(value)) {
+      return static_cast<int32_t>(value);
+    }
     return fallback;
   }
+  if (std::strcmp(k, kKindInt) != 0 || sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) return fallback;
   sqlite3_int64 value = sqlite3_column_int64(m_select, 1);
   // Only this class writes the file, but a hand-edited value must not wrap.
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
@@ -648,16 +463,21 @@ bool SettingsStore::SetFloat(const std::string& key, float value) {
   sqlite3_bind_text(m_upsert, 2, kKindFloat, -1, SQLITE_STATIC);
   // SQLite stores NaN as NULL; GetFloat reads a NULL float back as NaN.
   sqlite3_bind_double(m_upsert, 3, static_cast<double>(value));
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 float SettingsStore::GetFloat(const std::string& key, float fallback) const {
   ResetOnExit reset(m_select);
   if (!Lookup(key)) return fallback;
   const unsigned char* kind = sqlite3_column_text(m_select, 0);
-  if (kind == nullptr || std::strcmp(reinterpret_cast<const char*>(kind), kKindFloat) != 0) {
-    return fallback;
+  if (kind == nullptr) return fallback;
+  // A whole number asked for as a float is that number (--set-setting
+  // catches=3 stores one); a float is what every other caller wrote.
+  if (std::strcmp(reinterpret_cast<const char*>(kind), kKindInt) == 0) {
+    if (sqlite3_column_type(m_select, 1) != SQLITE_INTEGER) return fallback;
+    return static_cast<float>(sqlite3_column_int64(m_select, 1));
   }
+  if (std::strcmp(reinterpret_cast<const char*>(kind), kKindFloat) != 0) return fallback;
   switch (sqlite3_column_type(m_select, 1)) {
     case SQLITE_NULL:
       return std::numeric_limits<float>::quiet_NaN();
@@ -679,7 +499,7 @@ bool SettingsStore::SetString(const std::string& key, const std::string& value) 
     ReportSqlFailure("store", key);
     return false;
   }
-  return RunWrite(m_upsert, "store \"" + key + "\"");
+  return RunWrite(m_upsert, "store \"" + Excerpt(key) + "\"");
 }
 
 std::string SettingsStore::GetString(const std::string& key, std::string fallback) const {
@@ -715,7 +535,7 @@ bool SettingsStore::DeleteKey(const std::string& key) {
   if (m_delete == nullptr || m_readOnly) return false;
   ResetOnExit reset(m_delete);
   if (!BindKey(m_delete, key)) return false;
-  return RunWrite(m_delete, "delete \"" + key + "\"");
+  return RunWrite(m_delete, "delete \"" + Excerpt(key) + "\"");
 }
 
 bool SettingsStore::DeleteAll() {
@@ -725,19 +545,3 @@ bool SettingsStore::DeleteAll() {
 }
 
 }  // namespace engine
-
-namespace engine::storefile {
-
-bool PrepareFolder(const std::string& dir, std::string& why) {
-  return MakeFolders(dir, why) && FolderWritable(dir, why);
-}
-
-bool LooksLikeDatabase(const std::string& path, std::string& why) {
-  return engine::LooksLikeDatabase(path, why);
-}
-
-std::string MoveAside(const std::string& path, std::string& why) { return engine::MoveAside(path, why); }
-
-bool IsDamage(int sqliteResultCode) { return engine::IsDamage(sqliteResultCode); }
-
-}  // namespace engine::storefile

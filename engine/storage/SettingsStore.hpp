@@ -7,8 +7,11 @@
 //
 // Promises:
 // - One value per key, with its kind. Setting a key with another kind
-//   replaces the old value; reading a key as a kind it does not hold gives the
-//   fallback, exactly as reading a missing key does.
+//   replaces the old value. A number reads as the other kind of number where
+//   that loses nothing a caller could want: an integer always reads as a
+//   float, a float as an integer only when it is a whole number within
+//   range. Otherwise (texts included) reading a key as a kind it does not
+//   hold gives the fallback, exactly as reading a missing key does.
 // - Every Set/Delete is its own transaction, committed and synced before the
 //   call returns, so a crash keeps either the old value or the new one.
 // - Keys and texts are byte strings (UTF-8 by convention) and round-trip

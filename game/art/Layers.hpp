@@ -10,4 +10,5 @@ inline constexpr int Walls = 9;       // walls and door frames
 inline constexpr int DoorLeaves = 10; // kept out of the navigation mesh
 inline constexpr int Player = 11;
 inline constexpr int Enemy = 12;
+inline constexpr int Posts = 13;      // round door posts: walked round, kept out of the navigation mesh
 }  // namespace layers

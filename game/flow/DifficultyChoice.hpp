@@ -6,7 +6,7 @@
 // runs takes effect at the next load.
 #include <optional>
 
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 inline constexpr const char* kDifficultyKey = "difficulty";
 

@@ -50,7 +50,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  gameTime_ += engine::Time::DeltaTime();
+  // The play time starts when the player first gets control: a grown
+  // level's intro (the maze growing, the camera coming down) is not play,
+  // so a time means the same in the grown maze and the house.
+  if (!playStarted_ && (!player || player->canControl)) playStarted_ = true;
+  if (playStarted_) gameTime_ += engine::Time::DeltaTime();
   if (TestKeys::Pressed(engine::Key::Space)) ReloadScene();
 }
 

@@ -12,7 +12,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/routines/Routine.hpp"
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
 class Maze;
 class MazeRoom;
@@ -62,7 +62,9 @@ class GameManager : public engine::Component {
   // the escape time is kept under it.
   Difficulty difficulty = Difficulty::Normal;
 
+  // Scaled seconds of play since the player first had control.
   double GameTime() const { return gameTime_; }
+  bool PlayStarted() const { return playStarted_; }
   bool IsPaused() const { return isPaused_; }
   // The player dropped through the exit (EndGame ran) in this level.
   bool HasEscaped() const { return hasEscaped_; }
@@ -95,6 +97,7 @@ class GameManager : public engine::Component {
 
   int32_t playerLifes_ = 0;
   double gameTime_ = 0;
+  bool playStarted_ = false;
   bool isPaused_ = false;
   bool hasEscaped_ = false;
 };

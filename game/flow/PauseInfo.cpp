@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Error.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/interactables/Inventory.hpp"
 
@@ -15,4 +16,5 @@ void PauseInfo::UpdateGameInfo() {
   candiesCount->text = std::to_string(found) + "/5";
   if (Timer::instance == nullptr) throw engine::MissingReference("PauseInfo needs the escape timer.");
   gameTime->text = Timer::instance->CurrentTime();
+  if (difficulty && GameManager::instance) difficulty->text = DifficultyTitle(GameManager::instance->difficulty);
 }

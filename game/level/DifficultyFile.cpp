@@ -11,33 +11,6 @@
 
 using nlohmann::json;
 
-const char* DifficultyName(Difficulty d) {
-  switch (d) {
-    case Difficulty::Practice: return "practice";
-    case Difficulty::Easy: return "easy";
-    case Difficulty::Normal: return "normal";
-    case Difficulty::Hard: return "hard";
-  }
-  return "normal";
-}
-
-const char* DifficultyTitle(Difficulty d) {
-  switch (d) {
-    case Difficulty::Practice: return "Practice";
-    case Difficulty::Easy: return "Easy";
-    case Difficulty::Normal: return "Normal";
-    case Difficulty::Hard: return "Hard";
-  }
-  return "Normal";
-}
-
-std::optional<Difficulty> ParseDifficulty(std::string_view name) {
-  for (Difficulty d : kDifficulties) {
-    if (name == DifficultyName(d)) return d;
-  }
-  return std::nullopt;
-}
-
 struct DifficultyLevels::Overlay {
   bool enemy = true;
   json components = json::object();

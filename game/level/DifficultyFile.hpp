@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 #include "game/level/LevelFile.hpp"
 
 class DifficultyLevels {

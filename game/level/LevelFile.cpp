@@ -638,25 +638,47 @@ void CheckGrownDeal(const ObjectReader& top, const LevelData& level) {
 }  // namespace
 
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
+  if (text.size() > kMaxLevelFileBytes) {
+    throw LevelFileError(fileName, "", "is larger than 1 MB, far more than any level");
+  }
   json j;
   PlaceTracker places;
+  // Refused as soon as it is seen: the parser's own stack would grow with
+  // every level of a file of a million '['.
+  struct TooDeep {};
   try {
     j = json::parse(text, [&places](int depth, json::parse_event_t event, json& parsed) {
+      if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+          depth >= kMaxLevelNesting) {
+        throw TooDeep{};
+      }
       places.Event(depth, event, parsed);
       return true;
     });
+  } catch (const TooDeep&) {
+    throw LevelFileError(fileName, places.Next(),
+                         "lists and objects nest more than " + std::to_string(kMaxLevelNesting) + " deep");
   } catch (const json::parse_error& e) {
-    // The library's message names the byte; keep only its reason.
+    // The library's message names the byte; keep only its reason, and of
+    // the text it last read only the start.
     std::string what = e.what();
     auto colon = what.find("] ");
-    throw LevelFileError(fileName, "", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    const std::string lastRead = "; last read: '";
+    if (auto at = reason.find(lastRead); at != std::string::npos) {
+      std::string token = reason.substr(at + lastRead.size());
+      if (!token.empty() && token.back() == '\'') token.pop_back();
+      reason = engine::Excerpt(reason.substr(0, at), 200) + lastRead + engine::Excerpt(token, 40) + "'";
+    }
+    throw LevelFileError(fileName, "", "not valid JSON: " + reason);
   } catch (const json::exception& e) {
     // A number beyond a double's range, the only other failure of the
     // parser: name the place it would have gone.
     std::string what = e.what();
     auto quote = what.find('\'');
-    std::string number = quote == std::string::npos ? std::string() : what.substr(quote);
-    throw LevelFileError(fileName, places.Next(), "the number " + number + " is out of range");
+    std::string number = quote == std::string::npos ? std::string() : what.substr(quote + 1);
+    if (!number.empty() && number.back() == '\'') number.pop_back();
+    throw LevelFileError(fileName, places.Next(), "the number '" + engine::Excerpt(number, 40) + "' is out of range");
   }
   LevelData level;
   level.file = fileName;
@@ -687,13 +709,13 @@ LevelData ReadLevelFile(const std::string& path) {
   if (fs::is_directory(status)) throw LevelFileError(path, "", "is a folder, not a level file");
   if (status.type() == fs::file_type::not_found) {
     const std::string where = fs::absolute(path, ec).lexically_normal().string();
-    throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + where + ")"));
+    throw LevelFileError(path, "", "not found" + (where == path ? "" : " (looked for " + engine::PathExcerpt(where) + ")"));
   }
   // The largest level is far smaller than the bound.
   std::string text;
-  switch (engine::ReadWholeFile(path, 64u << 20, text)) {
+  switch (engine::ReadWholeFile(path, kMaxLevelFileBytes, text)) {
     case engine::WholeFileRead::Ok: break;
-    case engine::WholeFileRead::TooLarge: throw LevelFileError(path, "", "is larger than 64 MB, far more than any level");
+    case engine::WholeFileRead::TooLarge: throw LevelFileError(path, "", "is larger than 1 MB, far more than any level");
     case engine::WholeFileRead::Failed: throw LevelFileError(path, "", std::string("cannot be read: ") + std::strerror(errno));
   }
   return ParseLevel(text, path);

@@ -52,17 +52,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MessageText.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Math.hpp"
 #include "game/foundation/IntVector2.hpp"
 #include "game/foundation/MazeDirection.hpp"
-#include "game/level/Difficulty.hpp"
+#include "game/flow/Difficulty.hpp"
 
+// One line, however odd the file: what it quotes of the file is short and
+// escaped (a key of thousands of bytes, a terminal's escape sequence).
 class LevelFileError : public std::runtime_error {
  public:
   LevelFileError(const std::string& file, const std::string& place, const std::string& reason)
-      : std::runtime_error(file + ": " + (place.empty() ? "" : place + ": ") + reason) {}
+      : std::runtime_error(engine::PathExcerpt(file) + ": " + (place.empty() ? "" : engine::Excerpt(place, 80) + ": ") +
+                           engine::Excerpt(reason, 300)) {}
 };
+
+// The largest level file read: designers write a few kilobytes.
+constexpr std::size_t kMaxLevelFileBytes = 1u << 20;
+// The deepest nesting of lists and objects read; a level nests five deep.
+constexpr int kMaxLevelNesting = 32;
 
 // The most cells a maze has on a side, grown or laid out: the largest maze
 // whose navigation mesh still builds, with room to spare.

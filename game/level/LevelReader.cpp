@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MessageText.hpp"
+
 using nlohmann::json;
 
 namespace {
@@ -27,8 +29,9 @@ std::string Shown(const json& v) {
       if (item.is_structured()) return "a list";
     }
   }
-  std::string text = v.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+  // Strings are the file's own (valid UTF-8, as the parser checks), but a
+  // cut could split a character: Excerpt never does.
+  return engine::Excerpt(v.dump(), 40);
 }
 
 std::string WholeRange(int64_t lo, int64_t hi) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "game/art/Layers.hpp"
@@ -20,6 +21,11 @@ namespace {
 constexpr float kWallHeight = 1.0f;
 constexpr float kHalfWall = 0.05f;
 constexpr float kEdge = 0.5f - kHalfWall * 0.5f;
+// A door's posts: round, centred on the ends of the walls beside it, the
+// doorway 0.76 wide between them; just wide enough to hold the square
+// posts (0.12 by 0.05) inside.
+constexpr float kPostRadius = 0.125f;
+constexpr float kPostCentre = 0.5f;
 
 engine::SceneObject& Piece(World& w, const char* name, engine::Transform& parent, Vec3 at, Vec3 size,
                            std::shared_ptr<engine::Material> material, int layer, bool solid) {
@@ -63,10 +69,26 @@ MazeDoor& BuildDoor(World& w, float hearDistance) {
   auto& door = root.AddComponent<MazeDoor>();
   door.hearDistance = hearDistance;
   // The frame: two posts and a lintel, in the room's wall colour.
-  Piece(w, "Post West", root.transform(), {-0.44f, kWallHeight * 0.5f, kEdge}, {0.12f, kWallHeight, kHalfWall},
-        nullptr, layers::Walls, true);
-  Piece(w, "Post East", root.transform(), {0.44f, kWallHeight * 0.5f, kEdge}, {0.12f, kWallHeight, kHalfWall},
-        nullptr, layers::Walls, true);
+  // The frame: two round posts on the walls' ends and a lintel, in the
+  // room's wall colour. Round, so that a player held against a post's edge
+  // is turned into the doorway, where the square posts held it dead; their
+  // inner sides leave the doorway as wide as it was. The square posts stay
+  // inside them, unseen, for the enemy's navigation mesh, which keeps the
+  // round shells out.
+  for (float side : {-1.0f, 1.0f}) {
+    auto& post = w.CreateObject(side < 0 ? "Post West" : "Post East", &root.transform());
+    post.SetLayer(layers::Walls);
+    post.transform().SetLocalPosition({0.44f * side, kWallHeight * 0.5f, kEdge});
+    post.transform().SetLocalScale({0.12f, kWallHeight, kHalfWall});
+    post.AddComponent<engine::BoxCollider>();
+    auto& shell = MeshPart(w, side < 0 ? "Round Post West" : "Round Post East", root.transform(),
+                           engine::PrimitiveType::Cylinder, {kPostCentre * side, kWallHeight * 0.5f, kEdge},
+                           {kPostRadius * 2, kWallHeight * 0.5f, kPostRadius * 2}, nullptr, layers::Posts);
+    // The mesh's own size: radius 0.5, height 2.
+    auto& round = shell.AddComponent<engine::CapsuleCollider>();
+    round.radius = 0.5f;
+    round.height = 2.0f;
+  }
   Piece(w, "Lintel", root.transform(), {0, kWallHeight - 0.06f, kEdge}, {0.76f, 0.12f, kHalfWall}, nullptr,
         layers::Walls, false);
   // The leaf swings about its west edge.

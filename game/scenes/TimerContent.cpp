@@ -90,7 +90,7 @@ void AddPauseInfo(engine::World& w, engine::SceneObject& pauseScreen) {
   for (engine::Transform* child : pauseScreen.transform().Children()) {
     if (child->sceneObject().Name() == "Panel") parent = child;
   }
-  auto& line = uikit::Rect(w, "Pause Info", *parent, {0.5f, 0.5f}, {0, 226}, {700, 48});
+  auto& line = uikit::Rect(w, "Pause Info", *parent, {0.5f, 0.5f}, {0, 246}, {700, 48});
   uikit::Label(uikit::Rect(w, "Candies Label", line.transform(), {0.5f, 0.5f}, {-200, 0}, {200, 48}), "Candies", 34,
                uikit::kDimInk, false, engine::TextAnchor::MiddleRight);
   engine::Text& candies = uikit::Label(uikit::Rect(w, "Candies", line.transform(), {0.5f, 0.5f}, {-40, 0}, {100, 48}),
@@ -99,7 +99,15 @@ void AddPauseInfo(engine::World& w, engine::SceneObject& pauseScreen) {
                uikit::kDimInk, false, engine::TextAnchor::MiddleRight);
   engine::Text& time = uikit::Label(uikit::Rect(w, "Time", line.transform(), {0.5f, 0.5f}, {250, 0}, {140, 48}),
                                     "00:00", 34, uikit::kInk, true, engine::TextAnchor::MiddleLeft);
+  // The difficulty being played, under them.
+  auto& second = uikit::Rect(w, "Difficulty Info", *parent, {0.5f, 0.5f}, {0, 200}, {700, 44});
+  uikit::Label(uikit::Rect(w, "Difficulty Label", second.transform(), {0.5f, 0.5f}, {-162, 0}, {300, 44}), "Difficulty",
+               30, uikit::kDimInk, false, engine::TextAnchor::MiddleRight);
+  engine::Text& difficulty =
+      uikit::Label(uikit::Rect(w, "Difficulty", second.transform(), {0.5f, 0.5f}, {162, 0}, {300, 44}), "Normal", 30,
+                   uikit::kInk, true, engine::TextAnchor::MiddleLeft);
   auto& info = pauseScreen.AddComponent<PauseInfo>();
   info.candiesCount = candies;
   info.gameTime = time;
+  info.difficulty = difficulty;
 }

@@ -31,12 +31,13 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   Picture(uikit::Stretch(w, "Fill", panel.transform()), engine::Color(0.06f, 0.05f, 0.055f, 1))
       .rectTransform()
       ->SetSizeDelta({-8, -8});
-  Label(Rect(w, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {900, 100}), "Best escape times", 60, uikit::kInk,
-        true);
+  engine::Text& title = Label(Rect(w, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {900, 100}), "Best escape times",
+                              60, uikit::kInk, true);
   Picture(Rect(w, "Rule", panel.transform(), {0.5f, 1}, {0, -135}, {560, 6}), uikit::kBlood);
 
   LeaderboardPanel& view = panel.sceneObject().AddComponent<LeaderboardPanel>();
   view.rowColor = uikit::kInk;
+  view.title = title;
   // Rank right-aligned, then the time and the name.
   auto row = [&](const char* name, float y) {
     auto& line = Rect(w, name, panel.transform(), {0.5f, 1}, {0, y}, {760, 52});

@@ -26,6 +26,7 @@
 #include "game/screens/ServiceContent.hpp"
 #include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
+#include "game/flow/DifficultyChoice.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
 #include "game/services/AdCard.hpp"
@@ -102,8 +103,10 @@ class MenuControls : public engine::Component {
  public:
   engine::Ref<MainMenu> menu;
   engine::Ref<InAppReview> review;
-  // Play, level, seed, Leaderboard, Settings, Quit.
+  // Play, level, difficulty, seed, Leaderboard, Settings, Quit.
   std::vector<engine::Ref<UIButton>> rows;
+  // Practice, Easy, Normal, Hard: the chosen one lit.
+  std::vector<engine::Ref<UIButton>> difficultyButtons;
   engine::Ref<engine::RectTransform> marker;
   engine::Ref<UIButton> grownButton, dailyButton, houseButton;
   engine::Ref<engine::Text> seedText;
@@ -126,10 +129,13 @@ class MenuControls : public engine::Component {
   std::string seed;
   static constexpr std::size_t kMaxDigits = 9;
 
+  static constexpr int kLevelRow = 1, kDifficultyRow = 2;
+
   void Choose(int index) {
     focus_ = index;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (static_cast<int>(i) == 1) continue;  // the level row shows its choice instead
+      // The level and difficulty rows show their choice instead.
+      if (static_cast<int>(i) == kLevelRow || static_cast<int>(i) == kDifficultyRow) continue;
       uikit::FaceOf(*rows[i]).color = static_cast<int>(i) == focus_ ? uikit::kFaceLit : uikit::kFace;
     }
     const Vec2 at =
@@ -155,6 +161,17 @@ class MenuControls : public engine::Component {
     at = std::clamp(at + step, 0, 2);
     ChooseLevel(at == 2 ? kLaidOutLevelIndex : kGeneratedLevelIndex, at == 1);
   }
+  // Stored at once: the level reads it as it loads.
+  void PickDifficulty(Difficulty d) {
+    difficulty_ = d;
+    ChooseDifficulty(d);
+    ShowDifficulty();
+  }
+  void StepDifficulty(int by) {
+    const int n = static_cast<int>(kDifficulties.size());
+    PickDifficulty(kDifficulties[static_cast<std::size_t>((static_cast<int>(difficulty_) + by + n) % n)]);
+  }
+  Difficulty ChosenDifficulty() const { return difficulty_; }
   void Type(char c) {
     if (c == '-') {
       if (!seed.empty() && seed[0] == '-')
@@ -196,6 +213,8 @@ class MenuControls : public engine::Component {
       seed = std::to_string(*GameManager::mazeSeedOverride);
     }
     ChooseLevel(lastLevel, lastDaily);
+    difficulty_ = CurrentDifficulty();
+    ShowDifficulty();
     Choose(0);
   }
 
@@ -231,16 +250,24 @@ class MenuControls : public engine::Component {
     const int n = static_cast<int>(rows.size());
     if (menuinput::Up()) Choose((focus_ + n - 1) % n);
     if (menuinput::Down()) Choose((focus_ + 1) % n);
-    if (menuinput::Left()) StepLevel(-1);
-    if (menuinput::Right()) StepLevel(1);
+    // On the difficulty row the arrows step the difficulty; elsewhere they
+    // step the level's three choices.
+    if (focus_ == kDifficultyRow) {
+      if (menuinput::Left()) StepDifficulty(-1);
+      if (menuinput::Right()) StepDifficulty(1);
+    } else {
+      if (menuinput::Left()) StepLevel(-1);
+      if (menuinput::Right()) StepLevel(1);
+    }
     const engine::PointerEventData key;
     if (menuinput::PressDown()) {
-      held_ = focus_ == 1 ? -1 : focus_;
-      if (focus_ == 1) {
+      held_ = focus_ == kLevelRow || focus_ == kDifficultyRow ? -1 : focus_;
+      if (focus_ == kLevelRow) {
         // Round the three choices.
         if (levelIndex == kLaidOutLevelIndex) ChooseLevel(kGeneratedLevelIndex);
         else StepLevel(1);
       }
+      if (focus_ == kDifficultyRow) StepDifficulty(1);
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
     if (menuinput::PressUp() && held_ >= 0) {
@@ -251,6 +278,11 @@ class MenuControls : public engine::Component {
   }
 
  private:
+  void ShowDifficulty() {
+    for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
+      uikit::FaceOf(*difficultyButtons[i]).color = kDifficulties[i] == difficulty_ ? uikit::kFaceLit : uikit::kFace;
+    }
+  }
   std::size_t Digits() const { return seed.size() - (!seed.empty() && seed[0] == '-' ? 1 : 0); }
   void ShowSeed() {
     const std::string shown = Digits() == 0 ? "random" : seed;
@@ -264,6 +296,7 @@ class MenuControls : public engine::Component {
 
   int focus_ = 0;
   int held_ = -1;
+  Difficulty difficulty_ = Difficulty::Normal;
   bool bannerAsked_ = false;
 };
 
@@ -372,33 +405,46 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   look.fontSize = 50;
   const float x = kColumnX;
   auto row = [&](const char* name, const char* label, float y) -> UIButton& {
-    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 96}, label, look, false);
+    return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 86}, label, look, false);
   };
-  UIButton& play = row("Play Button", "Play", 160);
+  UIButton& play = row("Play Button", "Play", 170);
   // The level row: three choices, the chosen one lit.
-  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 50}, {520, 96});
+  engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 75}, {520, 86});
   uikit::ButtonLook third = look;
   third.fontSize = 28;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 96},
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 86},
                                   "Grown maze", third, false);
-  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 96},
+  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 86},
                                   "Today's maze", third, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 96},
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 86},
                                   "The house", third, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
+  // The difficulty row: four quarters, the chosen one lit.
+  engine::RectTransform& difficultyRow = Rect(w, "Difficulty Row", canvas, {0.5f, 0.5f}, {x, -20}, {520, 86});
+  uikit::ButtonLook quarter = look;
+  quarter.fontSize = 27;
+  for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
+    const Difficulty d = kDifficulties[i];
+    UIButton& b = uikit::Button(w, std::string(DifficultyTitle(d)) + " Button", difficultyRow.transform(), {0.5f, 0.5f},
+                                {-195.0f + 130.0f * static_cast<float>(i), 0}, {126, 86}, DifficultyTitle(d), quarter,
+                                false);
+    controls.difficultyButtons.push_back(b);
+  }
+  UIButton& difficultyHolder = difficultyRow.sceneObject().AddComponent<UIButton>();
+  difficultyHolder.hidden = false;
   uikit::ButtonLook seedLook = look;
   seedLook.fontSize = 38;
-  UIButton& seedField = row("Seed Field", "", -60);
+  UIButton& seedField = row("Seed Field", "", -115);
   {
     auto& face = seedField.buttonRect->transform();
     controls.seedText = Label(uikit::Stretch(w, "Label", face), "Seed  random", 38, uikit::kInk, true);
   }
-  UIButton& board = row("Leaderboard Button", "Leaderboard", -170);
-  UIButton& settingsButton = row("Settings Button", "Settings", -280);
-  UIButton& quit = row("Quit Button", "Quit", -390);
-  controls.rows = {play, levelHolder, seedField, board, settingsButton, quit};
+  UIButton& board = row("Leaderboard Button", "Leaderboard", -210);
+  UIButton& settingsButton = row("Settings Button", "Settings", -305);
+  UIButton& quit = row("Quit Button", "Quit", -400);
+  controls.rows = {play, levelHolder, difficultyHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
   controls.dailyButton = today;
   controls.houseButton = house;
@@ -414,8 +460,14 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });
   quit.onPointerUp.AddListener([&menu] { menu.QuitGame(); });
-  UIButton* order[] = {&play, &levelHolder, &seedField, &board, &settingsButton, &quit};
-  for (int i = 0; i < 6; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
+  for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
+    const Difficulty d = kDifficulties[i];
+    UIButton& b = *controls.difficultyButtons[i];
+    b.onPointerDown.AddListener([c] { c->Choose(MenuControls::kDifficultyRow); });
+    b.onPointerUp.AddListener([c, d] { c->PickDifficulty(d); });
+  }
+  UIButton* order[] = {&play, &levelHolder, &difficultyHolder, &seedField, &board, &settingsButton, &quit};
+  for (int i = 0; i < 7; ++i) order[i]->onPointerDown.AddListener([c, i] { c->Choose(i); });
 
   // The seed's pad, for a finger.
   engine::RectTransform& pad = Rect(w, "Seed Pad", canvas, {0.5f, 0.5f}, {-40, -170}, {560, 680});
@@ -456,7 +508,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   controls.review = review;
   Label(Rect(w, "Version", canvas, {0, 0}, {140, 40}, {240, 40}), std::string("v") + kAppVersion, 26, uikit::kDimInk);
   Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
-        "\u2191 \u2193 choose   \u2190 \u2192 level   0-9 seed   Enter presses", 30, uikit::kDimInk);
+        "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30, uikit::kDimInk);
 
   UIBar* bar = nullptr;
   menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);

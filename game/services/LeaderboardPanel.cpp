@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "game/services/GamesService.hpp"
+#include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardTable.hpp"
 #include "game/services/OnlineBoards.hpp"
 
@@ -63,4 +64,8 @@ void LeaderboardPanel::Show(const LeaderboardTable& table, const std::string& fr
   }
   Fill(ownBest, table.ownBelow ? &*table.ownBelow : nullptr, ownColor);
   empty->text = table.best.empty() ? "No escape times yet." : "";
+  if (title) {
+    const auto d = LeaderboardIds::DifficultyOf(leaderboard);
+    title->text = std::string("Best escape times") + (d ? std::string(" \u00B7 ") + DifficultyTitle(*d) : "");
+  }
 }

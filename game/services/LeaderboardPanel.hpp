@@ -32,6 +32,8 @@ class LeaderboardPanel : public engine::Component {
   // Plays the online board's best run back (shown with an online board
   // whose best can be watched; optional).
   engine::Ref<engine::SceneObject> watchButton;
+  // "Best escape times", with the board's difficulty.
+  engine::Ref<engine::Text> title;
 
   engine::Color rowColor{0.85f, 0.8f, 0.75f, 1};
   engine::Color ownColor{1.0f, 0.78f, 0.3f, 1};

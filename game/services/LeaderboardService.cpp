@@ -1,10 +1,21 @@
 #include "game/services/LeaderboardService.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "game/flow/DifficultyChoice.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 
 LeaderboardService* LeaderboardService::instance = nullptr;
+
+namespace {
+
+// A level keeps the difficulty it was loaded at, though the choice may
+// have changed since.
+Difficulty InPlay() { return GameManager::instance ? GameManager::instance->difficulty : CurrentDifficulty(); }
+
+}  // namespace
 
 void LeaderboardService::Awake() {
   if (instance != nullptr && instance != this) {
@@ -37,12 +48,19 @@ void LeaderboardService::SignIn() {
 
 void LeaderboardService::ShowLeaderboardUI() {
   if (GamesService::IsAuthenticated()) {
-    GamesService::ShowLeaderboardUI(LeaderboardIds::leaderboard_leaderboard);
+    const char* board = LeaderboardIds::ForDifficulty(InPlay());
+    GamesService::ShowLeaderboardUI(board ? board : LeaderboardIds::leaderboard_leaderboard);
   } else {
     GamesService::Authenticate([](bool) {});
   }
 }
 
 void LeaderboardService::ReportScore(int64_t score) {
-  GamesService::ReportScore(score, LeaderboardIds::leaderboard_leaderboard, [](bool) {});
+  const Difficulty d = GameManager::instance ? GameManager::instance->difficulty : Difficulty::Normal;
+  const char* board = LeaderboardIds::ForDifficulty(d);
+  if (board == nullptr) {
+    engine::Log::Info("practice: the escape time is not kept");
+    return;
+  }
+  GamesService::ReportScore(score, board, [](bool) {});
 }

@@ -1,5 +1,6 @@
 #include "game/services/ScoresStore.hpp"
 
+#include "engine/core/MessageText.hpp"
 #include "engine/storage/Persist.hpp"
 
 #include <sqlite3.h>
@@ -85,24 +86,55 @@ std::string FormatEscapeTime(int64_t milliseconds) {
 
 ScoresStore::ScoresStore(std::string dataDir, ErrorSink sink)
     : sink_(sink ? std::move(sink) : ErrorSink([](const std::string& l) { std::cerr << l << '\n'; })) {
+  using namespace engine::storefile;
   const std::string keptNothing = "; escape times will not be kept this run";
   if (dataDir.empty()) {
     OpenMemory();
     return;
   }
   path_ = dataDir + "/" + kFileName;
-  std::string why;
-  if (!engine::storefile::PrepareFolder(dataDir, why)) {
+  // Times that can no longer be written are still the player's: list them,
+  // create nothing beside the file, and say why once.
+  auto readOnly = [&](const std::string& cannotWrite, const std::string& times) {
+    std::string why;
+    if (OpenFile(true, why) != OpenResult::Ok) {
+      Report("scores: cannot use " + path_ + ": it " + why + "; left it in place (" + cannotWrite + ")" + keptNothing);
+      OpenMemory();
+      return;
+    }
+    readOnly_ = true;
+    Report("scores: " + cannotWrite + "; " + times + " are listed, but new ones will not be kept this run");
+  };
+
+  std::string why, folderWhy, fileWhy;
+  if (!MakeFolders(dataDir, why)) {
     Report("scores: " + why + keptNothing);
     OpenMemory();
+    return;
+  }
+  const bool folderWritable = FolderWritable(dataDir, folderWhy);
+  const FileAccess file = AccessOf(path_, fileWhy);
+  if (!folderWritable || file == FileAccess::ReadOnly) {
+    if (file == FileAccess::Missing) {
+      Report("scores: " + folderWhy + keptNothing);
+      OpenMemory();
+      return;
+    }
+    if (file == FileAccess::ReadOnly) {
+      readOnly(path_ + " " + fileWhy, "its escape times");
+    } else {
+      readOnly(folderWhy, "the escape times in " + path_);
+    }
     return;
   }
   // Games starting together, or one recovering the log of a run that was
   // killed, hold the file for a moment: wait for them as the settings store
   // does, rather than keep nothing this run.
+  MatchCompanionModes(path_);
   const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (int attempt = 0;; ++attempt) {
-    OpenResult result = OpenFile(why);
+    const Leftovers before(path_);
+    OpenResult result = OpenFile(false, why);
     if (result == OpenResult::Ok) {
       persistent_ = true;
       return;
@@ -114,12 +146,21 @@ ScoresStore::ScoresStore(std::string dataDir, ErrorSink sink)
     }
     if (result == OpenResult::Damaged && attempt == 0) {
       std::string moveWhy;
-      std::string moved = engine::storefile::MoveAside(path_, moveWhy);
+      std::string moved = MoveAside(path_, moveWhy);
       if (!moved.empty()) {
         Report("scores: " + path_ + " " + why + "; moved it to " + moved + " and started a fresh table");
         continue;
       }
       Report("scores: " + path_ + " " + why + "; left it in place (" + moveWhy + ")" + keptNothing);
+    } else if (result == OpenResult::Unusable) {
+      // A good file that cannot be written now (a full disk): what the
+      // attempt made beside it goes, and its times are still listed.
+      before.RemoveNew();
+      if (AccessOf(path_, fileWhy) != FileAccess::Missing) {
+        readOnly("cannot write in data folder " + dataDir + ": " + why, "the escape times in " + path_);
+        return;
+      }
+      Report("scores: cannot use " + path_ + ": " + why + keptNothing);
     } else {
       Report("scores: cannot use " + path_ + ": " + why + keptNothing);
     }
@@ -130,18 +171,21 @@ ScoresStore::ScoresStore(std::string dataDir, ErrorSink sink)
 
 ScoresStore::~ScoresStore() { Close(); }
 
-ScoresStore::OpenResult ScoresStore::OpenFile(std::string& why) {
-  if (!engine::storefile::LooksLikeDatabase(path_, why)) return OpenResult::Damaged;
+ScoresStore::OpenResult ScoresStore::OpenFile(bool readOnly, std::string& why) {
+  using namespace engine::storefile;
+  if (!LooksLikeDatabase(path_, why)) return OpenResult::Damaged;
   auto fail = [&](int rc, const std::string& what) {
-    why = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    bool damaged = engine::storefile::IsDamage(rc);
+    const bool damaged = IsDamage(rc);
+    const std::string slash = path_.substr(0, path_.rfind('/'));
+    const std::string plain = readOnly || damaged ? std::string() : WhyNotWritten(slash.empty() ? "/" : slash, db_, rc);
+    why = !plain.empty() ? plain : what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (damaged) why = "is damaged (" + why + ")";
     Close();
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
+    if (IsBusy(rc)) return OpenResult::Busy;
     return damaged ? OpenResult::Damaged : OpenResult::Unusable;
   };
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = readOnly ? OpenReadOnly(path_, &db_)
+                    : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
@@ -183,6 +227,7 @@ ScoresStore::OpenResult ScoresStore::OpenFile(std::string& why) {
     Close();
     return OpenResult::Damaged;
   }
+  if (readOnly) return OpenResult::Ok;
   if (sqlite3_db_readonly(db_, "main") == 1) {
     why = "the file is read-only";
     Close();
@@ -222,10 +267,13 @@ void ScoresStore::Close() {
   db_ = nullptr;
 }
 
-void ScoresStore::Report(const std::string& line) const { sink_(line); }
+// Paths, names and SQLite's own texts may hold line breaks (a failed check
+// lists its findings on several): one report is one line.
+void ScoresStore::Report(const std::string& line) const { sink_(engine::Escaped(line)); }
 
 bool ScoresStore::Add(const std::string& leaderboard, const std::string& player, int64_t score) {
-  if (db_ == nullptr) return false;
+  // A read-only store said why when it opened.
+  if (db_ == nullptr || readOnly_) return false;
   // One statement in autocommit mode is its own transaction; IMMEDIATE
   // takes the write lock up front, so a busy store waits instead of failing
   // half way.

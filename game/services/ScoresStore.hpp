@@ -11,8 +11,12 @@
 // - A damaged file (not a database, failing its quick check, holding
 //   tables that are not ours) is reported on the error sink and moved aside
 //   untouched as `scores.db.damaged-YYYYMMDD-HHMMSS`, as the settings store
-//   does; a fresh table takes its place. A folder or file that cannot be
-//   used is reported and the store runs in memory (IsPersistent() false).
+//   does; a fresh table takes its place, and the report is one line.
+// - A file that exists but cannot be written (a read-only file, folder or
+//   disk, a full disk) is read as it is: its times are listed, Add() is
+//   refused, one line says why, and nothing is made beside the file.
+// - A folder that cannot be used and holds no file is reported and the
+//   store runs in memory (IsPersistent() false).
 // - Names and leaderboard ids are bound, never part of SQL text.
 //
 // Not thread-safe: one store from one thread.
@@ -43,6 +47,8 @@ class ScoresStore {
 
   const std::string& Path() const { return path_; }
   bool IsPersistent() const { return persistent_; }
+  // True when the file's times are listed but new ones are refused.
+  bool IsReadOnly() const { return readOnly_; }
 
   // False, with a report, when the row could not be written.
   bool Add(const std::string& leaderboard, const std::string& player, int64_t score);
@@ -55,7 +61,8 @@ class ScoresStore {
  private:
   // Busy: another run holds the file for a moment; worth trying again.
   enum class OpenResult { Ok, Damaged, Unusable, Busy };
-  OpenResult OpenFile(std::string& why);
+  // Read-write, or read-only without locks or companion files.
+  OpenResult OpenFile(bool readOnly, std::string& why);
   void OpenMemory();
   void Close();
   void Report(const std::string& line) const;
@@ -64,6 +71,7 @@ class ScoresStore {
   std::string path_;
   ErrorSink sink_;
   bool persistent_ = false;
+  bool readOnly_ = false;
   sqlite3* db_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // A whole escape with a gamepad, through scripted input, in a room where
-// the player starts beside the lock (tests/escape/room.json) at Practice
-// (no enemy): the stick walks to the five cabinets that hold candies, A
+// the player starts beside the lock (tests/escape/room.json) with no
+// enemy: the stick walks to the five cabinets that hold candies, A
 // holds USE at each, A opens the lock's close-up, the D-pad and A swap its
 // pairs into the clocks' order, and the lock opens: the escape time is
 // reported, as a player's is. The swaps are worked out from the candies the
@@ -107,9 +107,13 @@ std::string Swaps(std::vector<int> order, int64_t& at) {
 }
 
 TEST(EscapeByPadTest, AWholeEscapeWithTheGamepadReportsItsTime) {
+  // No enemy at any difficulty, so no catch cuts the walk short; Normal,
+  // unlike Practice, keeps its escape times.
   RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("tests/escape/room.json"),
-                      DifficultyLevels::Read("levels/difficulty.json"));
-  SetRunDifficulty(Difficulty::Practice);
+                      DifficultyLevels::Parse(R"({"practice": {"enemy": false}, "easy": {"enemy": false},
+                                                  "normal": {"enemy": false}, "hard": {"enemy": false}})",
+                                              "no-enemy.json"));
+  SetRunDifficulty(Difficulty::Normal);
   engine::Log::Clear();
   engine::PlatformOptions po;
   po.headless = true;

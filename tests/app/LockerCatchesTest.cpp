@@ -91,3 +91,28 @@ TEST(LockerCatchesTest, ACatchOfAHiddenPlayerIsStoredAndTheNextRunSearchesLocker
   }
   std::filesystem::remove_all(dir);
 }
+
+// A count set by hand is a whole number, stored as one; the enemy reads it
+// as the float it keeps, and --get-setting shows what it reads.
+TEST(LockerCatchesTest, ACountSetAsAWholeNumberIsTheCountTheEnemyReads) {
+  char pattern[] = "/tmp/maze-catches-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  struct Case {
+    const char* set;
+    const char* shown;
+    float chance;
+  } cases[] = {{"catches=3", "catches=3\n", 0.3f}, {"catches=2.5", "catches=2.5\n", 0.25f}, {"catches=0", "catches=0\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    app::Options o;
+    o.dataDir = dir;
+    o.setSettings = {c.set};
+    o.getSettings = {RipperAI::kCatchesKey};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::Run(o), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.shown);
+    CellarRun run(dir);
+    EXPECT_FLOAT_EQ(RipperAI::instance->checkChance, c.chance);
+  }
+  std::filesystem::remove_all(dir);
+}

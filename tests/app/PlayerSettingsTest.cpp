@@ -83,7 +83,7 @@ TEST(PlayerSettingsTest, TheEffectsVolumeSetOnTheMenuIsKeptAndTheMixerFollowsIt)
   {
     // Down to Settings, Enter; down to Effects, Left three times.
     Taps t{5};
-    t.Tap("Down", 4).Tap("Return").Tap("Down", 2).Tap("Left", 3);
+    t.Tap("Down", 5).Tap("Return").Tap("Down", 2).Tap("Left", 3);
     ProgramRun first(dir, kMainMenuIndex, t.text, t.frame + 5);
     SettingsPanel& panel = first.panel();
     EXPECT_TRUE(panel.IsOpen());
@@ -111,7 +111,7 @@ TEST(PlayerSettingsTest, TheEffectsVolumeSetOnTheMenuIsKeptAndTheMixerFollowsIt)
 TEST(PlayerSettingsTest, AFingerOnASliderSetsTheValueUnderItAndDragsIt) {
   TempDir dir("maze-settings");
   Taps t{5};
-  t.Tap("Down", 4).Tap("Return");
+  t.Tap("Down", 5).Tap("Return");
   // The master volume's track spans x 567 to 940 of the 1280 x 720 window,
   // at y 160.
   const int64_t f = t.frame + 5;
@@ -155,7 +155,7 @@ TEST(PlayerSettingsTest, ChoicesStepAndStoredNonsenseReadsAsTheDefault) {
   // Down, Enter: hints off; Down, Enter: a light picture; Down, Enter: the
   // frame rate shown.
   Taps t{5};
-  t.Tap("Down", 4).Tap("Return").Tap("Down", 3).Tap("Right", 2);
+  t.Tap("Down", 5).Tap("Return").Tap("Down", 3).Tap("Right", 2);
   t.Tap("Down").Tap("Return").Tap("Down").Tap("Return").Tap("Down").Tap("Return");
   ProgramRun run(dir, kMainMenuIndex, t.text, t.frame + 40);
   SettingsPanel& panel = run.panel();

@@ -124,21 +124,26 @@ TEST_F(ScriptedInputTest, SpaceFromAFileReloadsTheLevel) {
   const TestKeysOn testKeys;
   const EndState still = Play("", 10);
   float walked = 0;
+  // Loads counted, not objects compared: a new GameManager may well land
+  // where the old one was freed.
+  std::vector<int> loads;
   // Walk east, then Space: the level starts over with the player at its start.
   const EndState reloaded = Play("1 key down Right\n80 key up Right\n90 key down Space\n91 key up Space\n", 100,
-                                 kLaidOutLevelIndex, "", [&](int64_t frame, engine::World&) {
-                                   if (frame == 89) {
-                                     walked = PlayerMovement::instance->Position().x - still.player.x;
-                                   }
+                                 kLaidOutLevelIndex, "", [&](int64_t frame, engine::World& world) {
+                                   if (frame == 89) walked = PlayerMovement::instance->Position().x - still.player.x;
+                                   if (frame >= 88) loads.push_back(world.GetSystem<engine::SceneManager>().LoadCount());
                                    // Loaded at the end of the frame of the press: after
-                                   // it the player stands at the start again. (A new
-                                   // manager may reuse the old one's address, so the
-                                   // pointer tells nothing.)
+                                   // it the player stands at the start again.
                                    if (frame == 90) {
                                      EXPECT_NEAR(PlayerMovement::instance->Position().x, still.player.x, 0.05f);
                                    }
                                  });
   EXPECT_GT(walked, 0.5f);
+  // One load, at the end of the frame of the key, and no other.
+  ASSERT_EQ(loads.size(), 13u);
+  EXPECT_EQ(loads[1], loads[0]);
+  EXPECT_EQ(loads[2], loads[1] + 1) << "the frame of the key";
+  EXPECT_EQ(loads.back(), loads[2]);
   EXPECT_NEAR(reloaded.player.x, still.player.x, 0.05f);
   EXPECT_NEAR(reloaded.player.z, still.player.z, 0.05f);
 }

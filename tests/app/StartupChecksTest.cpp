@@ -131,11 +131,22 @@ TEST(ProgramTest, ARunThatCannotWorkStopsAtOnceWithTheReason) {
        "maze-escape: /dev/zero: is larger than 256 MB"},
       {"setting not kept", [&] { auto o = options(); o.dataDir = (dir.path / "file/data").string(); o.setSettings = {"catches=3"}; return o; }(), 1,
        "maze-escape: --set-setting catches=3: not stored: cannot create data folder"},
+      // What the run was given is quoted short and escaped, never whole.
+      {"nasty setting not kept", [&] { auto o = options(); o.dataDir = (dir.path / "file/data").string(); o.setSettings = {"k=\x1b]0;owned\x07" + std::string(5000, 'v')}; return o; }(), 1,
+       "maze-escape: --set-setting k=\\x1b]0;owned\\x07vvvv"},
+      {"nasty input line", [&] { auto o = options(); o.inputFile = (dir.path / "nasty-input").string(); return o; }(), 2,
+       "maze-escape: " + (dir.path / "nasty-input").string() + ":1: no key is named '\\x1b]0;owned\\x07'"},
+      {"nasty level", [&] { auto o = options(); o.levelFile = (dir.path / "nasty.json").string(); return o; }(), 2,
+       "...: lists and objects nest more than 32 deep"},
   };
   std::ofstream(dir.path / "file") << "in the way";
+  std::ofstream(dir.path / "nasty-input") << "1 key down \x1b]0;owned\x07\n";
+  std::ofstream(dir.path / "nasty.json") << std::string(1000000, '[');
   for (const Case& c : cases) {
     auto [code, err] = RunProgram(c.options);
     EXPECT_EQ(code, c.code) << c.name << ": " << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+    for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << c.name << ": " << err;
+    EXPECT_LT(err.size(), 1000u) << c.name;
   }
 }

@@ -4,7 +4,8 @@
 # helped by a test key and checks that that run keeps no time.
 #
 # In a room where the player starts at the lock (tests/escape/room.json,
-# scene 2, seed 7, at Practice: no enemy), a gamepad's stick walks to the
+# scene 2, seed 7, at Normal with a difficulty file that leaves the enemy
+# out), a gamepad's stick walks to the
 # five cabinets that hold candies and A holds USE at each; A at the lock
 # sets the candies into its places, the D-pad and A swap its pairs into the
 # clocks' order, and the lock opens. The swaps are worked out from the
@@ -19,10 +20,17 @@ program=${1:-build/maze-escape}
 work=$(mktemp -d /tmp/maze-escape-check-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330
+# The built-in levels with a difficulty file that has no enemy anywhere: no
+# catch cuts the walk short, and Normal (unlike Practice) keeps its times.
+mkdir "$work/levels"
+cp levels/generated.json levels/cellar.json "$work/levels/"
+echo '{"practice": {"enemy": false}, "easy": {"enemy": false}, "normal": {"enemy": false}, "hard": {"enemy": false}}' \
+  >"$work/levels/difficulty.json"
+export MAZE_LEVELS_DIR=$work/levels
 run() {  # run FRAMES INPUT DATA-DIR [FLAG...]
   local frames=$1 input=$2 data=$3
   shift 3
-  "$program" --headless --difficulty practice --scene 2 --level tests/escape/room.json --seed 7 \
+  "$program" --headless --difficulty normal --scene 2 --level tests/escape/room.json --seed 7 \
     --frames "$frames" --input "$input" --data-dir "$data" --log-level debug "$@" 2>&1
 }
 

@@ -27,6 +27,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
+// The run's own folder: the browser's profile and the screenshots, gone at the end.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'maze-web-'));
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
               '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
@@ -48,6 +49,8 @@ async function open(query) {
   return page;
 }
 const probe = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_probe', 'string', [], [])));
+// The state once `test` holds, or the last state seen after `seconds`:
+// the caller checks it.
 async function waitFor(page, what, test, seconds) {
   for (let t = 0; t < seconds * 10; t++) {
     const state = await probe(page);
@@ -62,10 +65,12 @@ try {
   // has no enemy, so no catch moves the player back to the start while
   // the fingers below walk it.
   const page = await open('?scene=2&seed=7&difficulty=practice');
-  check('the page starts the game', true, `${page.startedIn} ms to the first frame`);
-  await waitFor(page, 'a cell', (s) => s.cell !== null, 20);
+  // Started: the program ran, and its player stands in a cell of the maze.
+  const first = await waitFor(page, 'a cell', (s) => s.cell !== null, 20);
+  check('the page starts the game', first.cell !== null,
+        `${page.startedIn} ms to the first frame, the player in cell ${JSON.stringify(first.cell)}`);
   await sleep(1500);
-  const picture = Buffer.from(await page.screenshot({ path: path.join(os.tmpdir(), 'maze-web-level.png') }));
+  const picture = Buffer.from(await page.screenshot({ path: path.join(profile, 'maze-web-level.png') }));
   // The picture as the screen shows it, measured in the page itself.
   const lit = await page.evaluate(async (png) => {
     const img = new Image();
@@ -165,7 +170,7 @@ try {
   await touch('touchEnd', pauseAt[0], pauseAt[1]);
   const paused = await waitFor(page, 'the pause', (s) => s.paused, 5);
   check('a tap on the pause button pauses', paused.paused);
-  await page.screenshot({ path: path.join(os.tmpdir(), 'maze-web-paused.png') });
+  await page.screenshot({ path: path.join(profile, 'maze-web-paused.png') });
 
   const errors = page.logs.filter((l) => /page error|Aborted|exception/i.test(l));
   check('no errors in the page', errors.length === 0, errors.slice(0, 3).join(' | '));

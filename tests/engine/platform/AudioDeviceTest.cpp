@@ -69,20 +69,35 @@ TEST_F(AudioDeviceTest, TheDummyDriverOpensADeviceThatPlaysTheModel) {
   EXPECT_GT(audio.SampleRate(), 0);
   EXPECT_EQ(SilentLines(), 0u);
 
+  // Clips far longer than the test: nothing can end between the sync and
+  // the count.
   AudioSource& music = Source(1.0f, true);
-  AudioSource& blip = Source(0.02f, false);
+  AudioSource& voice = Source(60.0f, false);
   music.Play();
-  blip.Play();
+  voice.Play();
   world.Step();
   audio.Sync(world);
   EXPECT_EQ(audio.PlayingVoices(), 2);
 
-  // The callback renders on its own between syncs: the short clip ends in
-  // the mixer although the model was not stepped.
-  for (int i = 0; i < 400 && audio.PlayingVoices() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(audio.PlayingVoices(), 1);
+  // The callback renders on its own between syncs: a short clip ends in the
+  // mixer although the model is not stepped. Once the device has rendered
+  // more than the clip after the sync, it has ended, however fast or slow
+  // the audio thread ran.
+  AudioSource& blip = Source(0.02f, false);
+  blip.Play();
+  world.Step();
+  audio.Sync(world);
+  const std::uint64_t synced = audio.RenderedFrames();
+  const auto past = static_cast<std::uint64_t>(0.02 * audio.SampleRate()) + 1;
+  // Only a stuck audio thread makes this wait long; it is not a timing.
+  for (int i = 0; i < 20000 && audio.RenderedFrames() - synced <= past; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(audio.RenderedFrames() - synced, past) << "the device never rendered";
+  EXPECT_EQ(audio.PlayingVoices(), 2) << "the blip ended, the others play on";
 
   music.Stop();
+  voice.Stop();
   world.Step();
   audio.Sync(world);
   EXPECT_EQ(audio.PlayingVoices(), 0);

@@ -144,11 +144,27 @@ TEST(InputScriptTest, LinesMustComeInFrameOrder) {
   EXPECT_EQ(error.reason, "frame 20 comes after frame 200; the lines must be in frame order");
 }
 
-TEST(InputScriptTest, AVeryLongWordIsShortenedInTheReason) {
-  std::vector<WindowEvent> events;
-  InputScriptError error;
-  EXPECT_FALSE(ParseInputScript("1 key down " + std::string(5000, 'x'), events, error));
-  EXPECT_LT(error.reason.size(), 100u);
+// A reason quotes a short excerpt, with nothing a terminal would act on: a
+// key name of "ESC ] 0 ; ... BEL" would retitle the window it is shown in.
+TEST(InputScriptTest, AReasonQuotesAShortEscapedExcerpt) {
+  struct Case {
+    std::string line;
+    std::string reason;
+  } cases[] = {
+      {"1 key down " + std::string(5000, 'x'), "no key is named 'xxxxxxxx"},
+      {"1 key down \x1b]0;owned\x07", "no key is named '\\x1b]0;owned\\x07'"},
+      {"1 key down \x7f\xff\xc2\x9b", "no key is named '\\x7f\\xff\\xc2\\x9b'"},
+      {"1 pointer down " + std::string(100000, '9') + " 3", "X '9999"},
+      {"1 pointer down 5 \xe2\x82", "Y '\\xe2\\x82' is not"},
+  };
+  for (const Case& c : cases) {
+    std::vector<WindowEvent> events;
+    InputScriptError error;
+    EXPECT_FALSE(ParseInputScript(c.line, events, error));
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    EXPECT_LT(error.reason.size(), 100u);
+    for (unsigned char ch : error.reason) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << error.reason;
+  }
 }
 
 TEST(InputScriptTest, WrittenLinesReadBackAsTheSameEvents) {

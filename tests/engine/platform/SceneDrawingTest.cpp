@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include "SceneFixture.hpp"
+#include "support/TempDir.hpp"
 #include "engine/core/DebugDraw.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Graphics.hpp"
@@ -312,8 +313,9 @@ TEST_F(SceneTest, ScreenshotIsAPngWithNorthAtTheTop) {
   redBox_->transform().SetPosition({0, 0.5f, 3});
   TopCamera();
   Frame();
-  auto path = (std::filesystem::temp_directory_path() / "maze-render-shot.png").string();
-  std::remove(path.c_str());
+  // A folder of the test's own: suites run side by side share /tmp.
+  TempDir dir("maze-render");
+  const std::string path = dir / "shot.png";
   ASSERT_TRUE(render().SaveScreenshot(path));
 
   int w = 0, h = 0, n = 0;
@@ -332,13 +334,13 @@ TEST_F(SceneTest, ScreenshotIsAPngWithNorthAtTheTop) {
   int upper = 0, lower = 0;
   for (int row = 0; row < h; ++row) (row < h / 2 ? upper : lower) += redAtRow(row);
   stbi_image_free(data);
-  std::remove(path.c_str());
   EXPECT_GT(upper, 50) << "the first rows of the file are the top of the picture";
   EXPECT_EQ(lower, 0);
 }
 
 TEST_F(SceneTest, ScreenshotBeforeAnyFrameIsRefused) {
-  auto path = (std::filesystem::temp_directory_path() / "maze-render-none.png").string();
+  TempDir dir("maze-render");
+  const std::string path = dir / "none.png";
   EXPECT_FALSE(render().SaveScreenshot(path));
   EXPECT_TRUE(Log::Contains("no frame has been drawn", LogLevel::Error));
   EXPECT_FALSE(std::filesystem::exists(path));

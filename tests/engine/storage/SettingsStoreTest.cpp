@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Child.hpp"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,7 +177,7 @@ TEST(SettingsStore, ValuesRoundTripInTheSameRunAndTheNext) {
   EXPECT_TRUE(DamagedFiles(dir).empty());
 }
 
-TEST(SettingsStore, AKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
+TEST(SettingsStore, AKeyHoldsOneKindAndNumbersReadAsTheOtherKindWhenNothingIsLost) {
   TempDir dir;
   Reports reports;
   SettingsStore store(dir.Path(), reports.Sink());
@@ -198,10 +200,13 @@ TEST(SettingsStore, AKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
     std::optional<std::string> asString;
   };
   const Case cases[] = {
-      {"int", [&] { store.SetInt("k", 3); }, 3, std::nullopt, std::nullopt},
-      {"whole float", [&] { store.SetFloat("k", 3.0f); }, std::nullopt, 3.0f, std::nullopt},
+      {"int", [&] { store.SetInt("k", 3); }, 3, 3.0f, std::nullopt},
+      {"whole float", [&] { store.SetFloat("k", 3.0f); }, 3, 3.0f, std::nullopt},
+      {"float with a part", [&] { store.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, std::nullopt},
+      {"float beyond an int", [&] { store.SetFloat("k", 3e9f); }, std::nullopt, 3e9f, std::nullopt},
+      {"infinite float", [&] { store.SetFloat("k", INFINITY); }, std::nullopt, INFINITY, std::nullopt},
       {"numeric text", [&] { store.SetString("k", "3"); }, std::nullopt, std::nullopt, "3"},
-      {"int again", [&] { store.SetInt("k", 4); }, 4, std::nullopt, std::nullopt},
+      {"negative int", [&] { store.SetInt("k", -4); }, -4, -4.0f, std::nullopt},
   };
   // Each set replaces the previous kind on the same key.
   for (const Case& c : cases) {
@@ -697,7 +702,7 @@ TEST(SettingsStore, AReadOnlyStoreIsReadAndRefusesChanges) {
     bool logLeft;  // the last run died with values only in the log
     const char* reason;
   } cases[] = {
-      {"read-only file", 0444, 0755, false, "settings.db cannot be written: Permission denied; its values are read"},
+      {"read-only file", 0444, 0755, false, "settings.db cannot be written: it is read-only for this account; its values are read"},
       {"read-only folder", 0644, 0555, false, "cannot write in data folder"},
       {"read-only file with a log", 0444, 0755, true, "settings.db cannot be written"},
   };
@@ -756,6 +761,42 @@ TEST(SettingsStore, AReadOnlyStoreIsReadAndRefusesChanges) {
     SettingsStore store(data);
     EXPECT_EQ(store.GetFloat("catches"), 4.0f);
   }
+}
+
+// A full disk is no reason to forget the player's settings: they are read,
+// changes are refused with one line that says the disk is full, and nothing
+// the failed attempt made is left beside the file.
+TEST(SettingsStore, AStoreOnAFullDiskIsReadAndLeavesNothingBeside) {
+  TempDir dir;
+  const std::string seen = testsupport::OnASmallDisk(dir.Path(), 1024, [&] {
+    const std::string data = dir / "data";
+    {
+      SettingsStore store(data);
+      store.SetString("playerName", "Mira");
+      store.SetFloat("catches", 2);
+    }
+    if (!testsupport::FillDisk(dir.Path(), "filler")) return std::string("the disk would not fill");
+    const std::vector<std::string> before = FolderListing(data);
+    std::ostringstream out;
+    {
+      Reports reports;
+      SettingsStore store(data, reports.Sink());
+      out << "name=" << store.GetString("playerName") << " catches=" << store.GetFloat("catches")
+          << " readOnly=" << store.IsReadOnly() << " set=" << store.SetInt("k", 1) << " lines=" << reports.lines.size()
+          << (FolderListing(data) == before ? " unchanged\n" : " changed\n");
+      for (const std::string& line : reports.lines) out << line << "\n";
+    }
+    ::unlink((dir / "filler").c_str());
+    SettingsStore again(data);
+    out << "again: " << (again.SetInt("k", 1) && again.IsPersistent() ? "written" : "refused");
+    return out.str();
+  });
+  if (seen.rfind(testsupport::kNoSmallDisk, 0) == 0) GTEST_SKIP() << seen;
+  EXPECT_EQ(seen.substr(0, seen.find('\n') + 1), "name=Mira catches=2 readOnly=1 set=0 lines=1 unchanged\n") << seen;
+  EXPECT_NE(seen.find("settings: cannot write in data folder " + dir / "data" + ": the disk is full; the values in"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("again: written"), std::string::npos) << seen;
 }
 
 // Nothing of the store's own but settings.db and its SQLite companions is

@@ -1,6 +1,7 @@
 // The enemy's designer values as the level files give them.
 #include <gtest/gtest.h>
 
+#include "support/LevelRefusal.hpp"
 #include "game/level/LevelFile.hpp"
 
 namespace {
@@ -55,12 +56,5 @@ TEST(EnemyLevelValuesTest, RefusesWhatTheEnemyCannotUse) {
       {R"({"idleStates": [{"length": 1}, {"speed": 0}, {"length": 1}]})",
        "components.RipperAI.idleStates[1].speed: expected a number from 0.01"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(WithEnemy(c.values), "bad.json");
-      ADD_FAILURE() << "accepted: " << c.values;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(WithEnemy(c.values), c.message));
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/LevelRefusal.hpp"
 #include "game/level/LevelFile.hpp"
 
 namespace {
@@ -34,11 +35,6 @@ TEST(NoiseLevelValuesTest, BadValuesAreRefusedWithTheirPlace) {
       {R"("NoizeVizualisator": {"waves": -1})", "components.NoizeVizualisator.waves: expected a whole number from 0"},
   };
   for (const Case& c : cases) {
-    try {
-      Parse(c.components);
-      ADD_FAILURE() << "accepted: " << c.components;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith("{\"components\": {" + std::string(c.components) + "}, " + kLayout + "}", c.message, "noise.json"));
   }
 }

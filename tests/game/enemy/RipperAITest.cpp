@@ -317,27 +317,29 @@ TEST_F(RipperAITest, ADoorTheEnemyOpensIsAsLoudAsItIsNearThePlayer) {
   const float edge = Cell(1, 1).Position().x + 0.5f;
   const Vec3 row = Cell(1, 1).Position();
   Freeze();
+  // The player stands `distance` west of the enemy, in the room behind it.
   struct Case {
     bool shifting;
     float hearDistance;
-  } cases[] = {{false, 6}, {true, 6}, {false, 1}};
+    float distance;
+    float volume;
+  } cases[] = {
+      {false, 6, 1.5f, 0.75f}, {false, 3, 1.5f, 0.5f}, {false, 6, 1.2f, 0.8f},
+      {true, 6, 1.5f, 0.075f},  // a shifting enemy is a tenth as loud
+      {false, 1, 1.5f, 0},      // beyond the door's hearing
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shifting " << c.shifting << ", hearDistance " << c.hearDistance
+                                    << ", player " << c.distance << " m away");
     west.hearDistance = c.hearDistance;
     ai->IsShifting = c.shifting;
-    PlaceEnemy({edge - 0.2f, row.y, row.z}, {1, 0, 0});
+    const Vec3 at{edge - 0.2f, row.y, row.z};
+    PlaceEnemy(at, {1, 0, 0});
+    PlacePlayer(at - Vec3(c.distance, 0, 0));
     world.Step();
     world.Step();
     ASSERT_FALSE(west.IsClosed());
-    const float distance = engine::math::Length(ai->PlayerVector);
-    const float k = c.shifting ? 0.1f : 1.0f;
-    const float expected = std::clamp(k * (1 - distance / c.hearDistance), 0.0f, 1.0f);
-    EXPECT_NEAR(west.doorVolume, expected, 0.02f) << c.shifting << " " << c.hearDistance;
-    if (c.hearDistance < distance) {
-      EXPECT_EQ(west.doorVolume, 0);
-    }
-    if (c.shifting) {
-      EXPECT_LE(west.doorVolume, 0.1f);
-    }
+    EXPECT_NEAR(west.doorVolume, c.volume, 0.01f);
     PlaceEnemy(Cell(2, 0).Position(), {1, 0, 0});
     for (int i = 0; i < 4; ++i) world.Step();
     ASSERT_TRUE(west.IsClosed());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/LevelRefusal.hpp"
 #include "game/level/LevelFile.hpp"
 
 namespace {
@@ -77,13 +78,5 @@ TEST(ItemLevelFileTest, RefusesItemsThatCannotBeDealtOrStood) {
              R"("components": {"ItemManager": {"maxCabineCount": 5, "timeValues": [1, 2, 3, 4, 9]}, "Clock": {"hintDegrees": [1, 2, 3, 4, 5]}},)"),
        "components.ItemManager.timeValues"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(c.text, "items.json");
-      ADD_FAILURE() << c.name << ": accepted";
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("items.json: ") + c.place + ":"), std::string::npos)
-          << c.name << ": " << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, std::string("items.json: ") + c.place + ":", "items.json")) << c.name;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/LevelRefusal.hpp"
 #include "game/level/LevelFile.hpp"
 
 namespace {
@@ -68,15 +69,7 @@ TEST(LevelFileTest, RefusesMalformedFilesWithThePlaceAndReason) {
       {R"({"layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}], "roomsToHide": ["Q"]}})", "layout.roomsToHide[0]: expected the letter of a room"},
       {R"({"components": {"GameManager": {"CreateLevel": true}}, "layout": {"rows": ["A"], "rooms": [{"id": "A", "settings": 0}]}})", "cannot also set components.GameManager.CreateLevel"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(c.text, "bad.json");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("bad.json: ", 0), 0u) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message));
 }
 
 TEST(LevelFileTest, AFileThatIsNoLevelSaysWhatItIs) {
@@ -88,7 +81,7 @@ TEST(LevelFileTest, AFileThatIsNoLevelSaysWhatItIs) {
       {"/nonexistent/level.json", "/nonexistent/level.json: not found"},
       {"no-such-level.json", "no-such-level.json: not found (looked for " + here + "/no-such-level.json)"},
       {"/tmp", "/tmp: is a folder, not a level file"},
-      {"/dev/zero", "/dev/zero: is larger than 64 MB, far more than any level"},
+      {"/dev/zero", "/dev/zero: is larger than 1 MB, far more than any level"},
   };
   for (const Case& c : cases) {
     try {
@@ -141,13 +134,7 @@ TEST(LevelFileTest, RefusesAStartOrExitThatCannotWork) {
       {R"("exit": {"cell": [1, 0], "side": "east", "door": 1})", "layout.exit.door: unknown key"},
   };
   for (const Case& c : cases) {
-    std::string text = R"({"layout": {)" + rooms + ", " + c.layoutTail + "}}";
-    try {
-      ParseLevel(text, "bad.json");
-      ADD_FAILURE() << "accepted: " << text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith(R"({"layout": {)" + rooms + ", " + c.layoutTail + "}}", c.message));
   }
   // A hidden start is fine when the level does not hide its rooms.
   EXPECT_NO_THROW(ParseLevel(R"({"components": {"GameManager": {"hideRooms": false}}, "layout": {)" + rooms +
@@ -168,13 +155,8 @@ TEST(LevelFileTest, RefusesPlayerAndCameraValuesOutOfRange) {
       {R"("PlayerCamera": {"followSpeed": -1})", "components.PlayerCamera.followSpeed: expected a number from 0"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string(R"({"components": {"GameManager": {"CreateLevel": true}, )") + c.components + "}}";
-    try {
-      ParseLevel(text, "bad.json");
-      ADD_FAILURE() << "accepted: " << text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith(std::string(R"({"components": {"GameManager": {"CreateLevel": true}, )") + c.components + "}}",
+                            c.message));
   }
 }
 
@@ -200,20 +182,38 @@ TEST(LevelFileTest, RefusesNumbersBeyondWhatTheirFieldHolds) {
       {generated + R"("FootSteps": {"stepSpeed": 1e300}}})", "components.FootSteps.stepSpeed: expected a number from 0 to 10, not 1e+300"},
       {layout + R"("start": [4294967297, 4294967299]}})", "layout.start: expected the start cell as [x, z] of whole numbers from 0 to 255, not [4294967297,4294967299]"},
       {layout + R"("exit": {"cell": [-1, 0], "side": "west"}}})", "layout.exit.cell: expected the exit cell as [x, z] of whole numbers from 0 to 255"},
-      // Refused without writing the value out, which would recurse a million deep.
-      {generated + R"("MazeDoor": {"hearDistance": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}",
+      // Refused without writing the value out, which would recurse as deep.
+      {generated + R"("MazeDoor": {"hearDistance": )" + std::string(20, '[') + std::string(20, ']') + "}}}",
        "components.MazeDoor.hearDistance: expected a number, not a list"},
-      {generated + R"("NoizeVizualisator": {"waves": {"a": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}}}",
+      {generated + R"("NoizeVizualisator": {"waves": {"a": )" + std::string(20, '[') + std::string(20, ']') + "}}}}",
        "components.NoizeVizualisator.waves: expected a whole number, not an object"},
   };
-  for (const Case& c : cases) {
-    try {
-      ParseLevel(c.text, "bad.json");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message));
+}
+
+// Whatever a file holds, its refusal is one short line that quotes little
+// of it and nothing a terminal would act on, and is found before the file
+// costs much: a level is a few kilobytes and nests five deep.
+TEST(LevelFileTest, ANastyFileIsRefusedInOneShortCleanLine) {
+  const std::string generated = R"({"components": {"GameManager": {"CreateLevel": true}, )";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a million '['", std::string(1000000, '['), "lists and objects nest more than 32 deep"},
+      {"deep inside a value", generated + R"("MazeDoor": {"hearDistance": )" + std::string(40, '['),
+       "components.MazeDoor.hearDistance[0][0]"},
+      {"more than a megabyte", std::string(kMaxLevelFileBytes + 1, ' '), "is larger than 1 MB"},
+      {"a 100 000-digit number", generated + R"("MazeDoor": {"hearDistance": 1)" + std::string(100000, '0') + "}}}",
+       "components.MazeDoor.hearDistance: the number '1000000000"},
+      {"a 3 000-byte key", R"({")" + std::string(3000, 'k') + R"(": 1})", "kkkkkkkkk...: unknown key"},
+      {"a string never closed", R"({"name": ")" + std::string(885000, 'a'), "missing closing quote; last read: '\"aaaa"},
+      {"a terminal's escape in a string", "{\"name\": \"a\x1b]0;title\x07\"}", "control character U+001B (ESC)"},
+      {"DEL and C1 controls in a key", "{\"\x7fk\xc2\x9b\": 1}", "bad.json: \\x7fk\\xc2\\x9b: unknown key"},
+      {"invalid UTF-8", "{\"name\": \"\xff\xfe\"}", "ill-formed UTF-8 byte; last read: '\"\\xff'"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(RefusedWith(c.text, c.message)) << c.name;
 }
 
 // One limit for every maze: a layout may be as large as a grown maze, and

@@ -65,15 +65,19 @@ TEST_F(CatchAftermathTest, ACatchWithALifeLeftScaresThenRespawnsAFreePlayerAndTh
 
 TEST_F(CatchAftermathTest, TheLastCatchHoldsTheFinalScreenThenStartsTheLevelOver) {
   GameManager* first = GameManager::instance;
+  // Loads are counted, not told by address: the new level's manager may
+  // land where the old one was freed.
+  const int loads = world.GetSystem<engine::SceneManager>().LoadCount();
   Catch();
   Steps(140);  // respawned
   ASSERT_FALSE(PlayerMovement::instance->IsCatched);
   Catch();
   EXPECT_TRUE(first->jumpScareFinal->ActiveSelf());
   Steps(290);  // not quite 5 s
-  EXPECT_EQ(GameManager::instance, first);
+  EXPECT_EQ(world.GetSystem<engine::SceneManager>().LoadCount(), loads);
   EXPECT_TRUE(PlayerMovement::instance->IsCatched) << "no respawn after the last life";
   Steps(20);
+  EXPECT_EQ(world.GetSystem<engine::SceneManager>().LoadCount(), loads + 1) << "the level starts over";
   ASSERT_NE(GameManager::instance, nullptr);
   GameManager& again = *GameManager::instance;
   EXPECT_EQ(again.PlayerLifes(), 1) << "a fresh level";

@@ -22,6 +22,7 @@
 #include "game/enemy/NoizeWave.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/player/PlayerMovement.hpp"
 
@@ -194,3 +195,19 @@ TEST_F(LevelIntroTest, APauseHoldsTheIntroWhereItIs) {
 }
 
 }  // namespace
+
+TEST_F(LevelIntroTest, TheEscapeTimeStartsWhenThePlayerFirstGetsControl) {
+  GameManager& gm = *GameManager::instance;
+  const int intro = RunUntil(LevelIntro::Phase::Done);
+  ASSERT_GT(intro, 200) << "the maze grows and the camera comes down first";
+  ASSERT_TRUE(Player().canControl);
+  EXPECT_EQ(gm.GameTime(), 0.0) << "the intro is not play";
+  world.Step();
+  EXPECT_EQ(Timer::instance->CurrentTime(), "00:00");
+  for (int i = 0; i < 119; ++i) world.Step();
+  EXPECT_NEAR(gm.GameTime(), 2.0, 1e-6) << "120 frames of play";
+  // Losing control later (a locker, a catch) does not stop the clock.
+  Player().canControl = false;
+  for (int i = 0; i < 60; ++i) world.Step();
+  EXPECT_NEAR(gm.GameTime(), 3.0, 1e-6);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "support/LevelRefusal.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMesh.hpp"
@@ -122,12 +123,7 @@ TEST(LockerContentTest, ALayoutsLockersAreCheckedWithThePlaceAndTheReason) {
       EXPECT_EQ(level.layout->lockers[0].side, MazeDirection::North);
       continue;
     }
-    try {
-      ParseLevel(text, "level.json");
-      ADD_FAILURE() << "accepted";
-    } catch (const LevelFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("level.json: ") + c.error), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(RefusedWith(text, std::string("level.json: ") + c.error, "level.json"));
   }
 }
 

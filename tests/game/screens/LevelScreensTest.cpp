@@ -8,6 +8,7 @@
 
 #include "support/LaidOutLevel.hpp"
 
+#include "engine/scenes/SceneManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -115,6 +116,7 @@ TEST_F(LevelScreensTest, TheHudButtonPausesAndAFingerOnResumeGoesOn) {
 TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   Tap(Key::Escape);
   // Down three times: Main menu. There is none yet, so the level stays as it was.
+  const int loads = world.GetSystem<engine::SceneManager>().LoadCount();
   engine::Log::Clear();
   Tap(Key::Down);
   Tap(Key::Down);
@@ -124,7 +126,9 @@ TEST_F(LevelScreensTest, ArrowsChooseAndEnterPresses) {
   EXPECT_TRUE(gm->IsPaused());
   EXPECT_FALSE(gm->fadeIn->ActiveSelf()) << "no fade to black";
   Steps(2);
-  EXPECT_EQ(GameManager::instance, gm) << "no scene load";
+  // Counted, not compared by address: a new scene's manager may land where
+  // the old one was freed.
+  EXPECT_EQ(world.GetSystem<engine::SceneManager>().LoadCount(), loads) << "no scene load";
   // Up four times from Main menu: Resume, then round to Quit; Down: Resume.
   Tap(Key::Up);
   Tap(Key::Up);

@@ -12,6 +12,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
+#include "engine/storage/Settings.hpp"
+#include "game/flow/DifficultyChoice.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
 #include "game/services/AdCard.hpp"
@@ -78,6 +82,43 @@ class MainMenuTest : public ::testing::Test {
 
   engine::World world{engine::WorldOptions{1.0 / 60}};
 };
+
+TEST_F(MainMenuTest, TheDifficultyIsChosenOnTheMenuStoredAndPlayedByTheNextLevel) {
+  engine::Settings::DeleteAll();
+  SetRunDifficulty(std::nullopt);
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto tap = [&](engine::Key k) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  };
+  scenes().LoadSceneNow(kMainMenuIndex);
+  world.Step();
+  // A finger on a quarter of the row, which puts the keys on the row: there
+  // the arrows step the difficulty and leave the level alone; Enter steps
+  // it on.
+  Press("Hard Button");
+  EXPECT_EQ(engine::Settings::GetString(kDifficultyKey), "hard");
+  tap(engine::Key::Left);   // normal
+  tap(engine::Key::Left);   // easy
+  tap(engine::Key::Enter);  // normal
+  tap(engine::Key::Left);   // easy
+  EXPECT_EQ(CurrentDifficulty(), Difficulty::Easy);
+  EXPECT_EQ(engine::Settings::GetString(kDifficultyKey), "easy");
+  tap(engine::Key::Up);
+  tap(engine::Key::Up);  // Play
+  tap(engine::Key::Enter);
+  world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
+  ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex) << "the arrows on the difficulty row kept the level";
+  EXPECT_EQ(GameManager::instance->difficulty, Difficulty::Easy);
+  // The menu shows the stored choice when it opens again.
+  scenes().LoadSceneNow(kMainMenuIndex);
+  world.Step();
+  EXPECT_EQ(uikit::FaceOf(Button("Easy Button")).color, uikit::kFaceLit);
+  EXPECT_EQ(uikit::FaceOf(Button("Hard Button")).color, uikit::kFace);
+  engine::Settings::DeleteAll();
+}
 
 }  // namespace
 

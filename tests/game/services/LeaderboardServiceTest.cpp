@@ -5,6 +5,8 @@
 #include "engine/core/World.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/storage/Settings.hpp"
+#include "game/flow/DifficultyChoice.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardService.hpp"
@@ -95,4 +97,42 @@ TEST_F(LeaderboardServiceTest, OneServiceLivesThroughSceneLoadsTheFirst) {
     EXPECT_EQ(LeaderboardService::instance, first.Get());
     EXPECT_EQ(world.FindObjectsOfType<LeaderboardService>(true).size(), 1u);
   }
+}
+
+TEST_F(LeaderboardServiceTest, EscapeTimesGoToTheBoardOfTheLevelsDifficultyAndPracticeKeepsNone) {
+  LeaderboardService& service = Build();
+  GameManager* gm = nullptr;
+  {
+    engine::World::BuildScope build(world);
+    gm = &world.CreateObject("Game Manager").AddComponent<GameManager>();
+  }
+  ASSERT_EQ(GameManager::instance, gm);
+  std::string shown;
+  GamesService::SetLeaderboardView([&](const std::string& id) { shown = id; });
+  world.Step();  // signed in
+  struct Case {
+    Difficulty d;
+    const char* board;  // none: not kept
+  } cases[] = {{Difficulty::Easy, LeaderboardIds::easy},
+               {Difficulty::Normal, LeaderboardIds::leaderboard_leaderboard},
+               {Difficulty::Hard, LeaderboardIds::hard},
+               {Difficulty::Practice, nullptr}};
+  int64_t ms = 60000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DifficultyName(c.d));
+    gm->difficulty = c.d;
+    // The level's difficulty counts, not a choice made since.
+    ChooseDifficulty(Difficulty::Hard);
+    const int64_t before = c.board ? store.Count(c.board) : 0;
+    service.ReportScore(ms += 1000);
+    if (c.board) {
+      EXPECT_EQ(store.Count(c.board), before + 1);
+      service.ShowLeaderboardUI();
+      EXPECT_EQ(shown, c.board);
+    }
+  }
+  // Practice added to no board.
+  EXPECT_EQ(store.Count(LeaderboardIds::easy) + store.Count(LeaderboardIds::leaderboard_leaderboard) +
+                store.Count(LeaderboardIds::hard),
+            3);
 }

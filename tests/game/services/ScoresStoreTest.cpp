@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "game/services/LeaderboardTable.hpp"
 #include "game/services/ScoresStore.hpp"
+#include "support/Child.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -33,6 +35,47 @@ std::vector<std::string> MovedAside(const TempDir& dir) {
   }
   return out;
 }
+
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Opens the store in `data` and tells what it lists, whether it takes a new
+// time, what it reported and whether the folder changed.
+std::string WhatTheStoreDoes(const std::string& data) {
+  const std::vector<std::string> before = Listing(data);
+  std::vector<std::string> reports;
+  std::string seen;
+  {
+    ScoresStore store(data, [&](const std::string& l) { reports.push_back(l); });
+    for (const std::string& line : Lines(store.Best(kBoard, 10))) seen += line + "; ";
+    seen += "readOnly=" + std::to_string(store.IsReadOnly()) + " add=" + std::to_string(store.Add(kBoard, "cy", 1000)) +
+            " reports=" + std::to_string(reports.size());
+  }
+  seen += Listing(data) == before ? " folder unchanged\n" : " folder changed\n";
+  for (const std::string& r : reports) seen += r + "\n";
+  return seen;
+}
+
+void KeepTwoTimes(const std::string& data) {
+  ScoresStore store(data);
+  ASSERT_TRUE(store.IsPersistent());
+  ASSERT_TRUE(store.Add(kBoard, "ann", 61000));
+  ASSERT_TRUE(store.Add(kBoard, "bob", 75000));
+}
+
+// Writable again, a new time is kept with no report.
+std::string WritesAgain(const std::string& data) {
+  std::vector<std::string> reports;
+  ScoresStore store(data, [&](const std::string& l) { reports.push_back(l); });
+  const bool added = store.Add(kBoard, "dee", 2000);
+  return added && reports.empty() && store.Count(kBoard) == 3 ? "written" : "refused: " + Lines(store.Best(kBoard, 1))[0];
+}
+
+constexpr const char* kListedAndRefused = "1 ann 61000; 2 bob 75000; readOnly=1 add=0 reports=1 folder unchanged\n";
 
 }  // namespace
 
@@ -123,6 +166,114 @@ TEST(ScoresStoreTest, AnUnusableFolderRunsInMemoryAndSaysSo) {
   EXPECT_NE(reports[0].find("will not be kept"), std::string::npos) << reports[0];
   EXPECT_TRUE(store.Add(kBoard, "ann", 1000));
   EXPECT_EQ(store.Best(kBoard, 10).size(), 1u);
+}
+
+// A store that cannot be written still lists its times, refuses new ones,
+// says why once and makes nothing beside the file (companions made now
+// would take the file's read-only mode and refuse writes for good).
+TEST(ScoresStoreTest, AStoreThatCannotBeWrittenListsItsTimesAndLeavesNothingBeside) {
+  struct Case {
+    const char* name;
+    mode_t fileMode, folderMode;
+    const char* reason;
+  } cases[] = {
+      {"read-only file", 0444, 0755, "scores.db cannot be written: it is read-only for this account; its escape times"},
+      {"read-only folder", 0644, 0555, "cannot write in data folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string data = dir / "data";
+    KeepTwoTimes(data);
+    const std::vector<std::string> names = Listing(data);
+    for (const std::string& name : names) {
+      ::chown((data + "/" + name).c_str(), 65534, 65534);
+      ::chmod((data + "/" + name).c_str(), c.fileMode);
+    }
+    ::chown(data.c_str(), 65534, 65534);
+    ::chmod(data.c_str(), c.folderMode);
+    const std::string seen = testsupport::InChild([&] { return WhatTheStoreDoes(data); }, true);
+    EXPECT_EQ(seen.substr(0, seen.find('\n') + 1), kListedAndRefused) << seen;
+    EXPECT_NE(seen.find(c.reason), std::string::npos) << seen;
+    EXPECT_NE(seen.find("are listed, but new ones will not be kept"), std::string::npos) << seen;
+
+    ::chmod(data.c_str(), 0755);
+    for (const std::string& name : names) ::chmod((data + "/" + name).c_str(), 0644);
+    EXPECT_EQ(testsupport::InChild([&] { return WritesAgain(data); }, true), "written");
+  }
+}
+
+// Companions an earlier version left read-only beside a read-only file no
+// longer refuse writes once the file is writable again; the time in their
+// log is kept.
+TEST(ScoresStoreTest, ReadOnlyCompanionsLeftByAnEarlierRunDoNotRefuseWrites) {
+  TempDir dir;
+  KeepTwoTimes(dir.Path());
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO scores (leaderboard, player, score) VALUES ('escape_time', 'cy', 90000)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir / "scores.db-wal"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "scores.db-shm"));
+  ::chmod((dir / "scores.db-wal").c_str(), 0444);
+  ::chmod((dir / "scores.db-shm").c_str(), 0444);
+  // Owned by the account the store runs as (the unprivileged one for root,
+  // who writes through any mode).
+  ::chmod(dir.Path().c_str(), 0755);
+  for (const char* f : {"", "/scores.db", "/scores.db-wal", "/scores.db-shm"}) {
+    ::chown((dir.Path() + f).c_str(), 65534, 65534);
+  }
+  const std::string seen = testsupport::InChild(
+      [&] {
+        std::vector<std::string> reports;
+        ScoresStore store(dir.Path(), [&](const std::string& l) { reports.push_back(l); });
+        const bool added = store.Add(kBoard, "dee", 2000);
+        return "added=" + std::to_string(added) + " count=" + std::to_string(store.Count(kBoard)) +
+               " reports=" + std::to_string(reports.size()) + (reports.empty() ? "" : " " + reports[0]);
+      },
+      true);
+  EXPECT_EQ(seen, "added=1 count=4 reports=0");
+}
+
+TEST(ScoresStoreTest, AStoreOnAFullDiskListsItsTimesAndLeavesNothingBeside) {
+  TempDir dir;
+  const std::string seen = testsupport::OnASmallDisk(dir.Path(), 1024, [&] {
+    const std::string data = dir / "data";
+    KeepTwoTimes(data);
+    if (!testsupport::FillDisk(dir.Path(), "filler")) return std::string("the disk would not fill");
+    std::string text = WhatTheStoreDoes(data);
+    ::unlink((dir / "filler").c_str());
+    return text + "again: " + WritesAgain(data);
+  });
+  if (seen.rfind(testsupport::kNoSmallDisk, 0) == 0) GTEST_SKIP() << seen;
+  EXPECT_EQ(seen.substr(0, seen.find('\n') + 1), kListedAndRefused) << seen;
+  EXPECT_NE(seen.find("scores: cannot write in data folder " + dir / "data" + ": the disk is full; the escape times in"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("again: written"), std::string::npos) << seen;
+}
+
+TEST(ScoresStoreTest, AFailedCheckIsReportedOnOneLine) {
+  TempDir dir;
+  KeepTwoTimes(dir.Path());
+  // The header of the table's page overwritten: the check lists what it
+  // found on several lines.
+  {
+    std::fstream f(dir / "scores.db", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f << std::string(12, 'x');
+  }
+  std::vector<std::string> reports;
+  ScoresStore store(dir.Path(), [&](const std::string& l) { reports.push_back(l); });
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].find('\n'), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("moved it to"), std::string::npos) << reports[0];
 }
 
 // A child process adds scores as fast as it can and tells the parent each
