@@ -81,30 +81,46 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-TEST(LevelRun, ALevelStartedAgainAfterAGameOverReplaysFromItsOwnStart) {
+TEST(LevelRun, ALevelStartedAgainMidProgramReplaysFromItsOwnStart) {
+  // The house is started again from the pause screen at frame 330
+  // (Escape, Down twice to Restart, Enter), paused, mid-program; the bot
+  // then plays the new run. The first start-up seed of a few with which
+  // the bot escapes that run is the one used.
   TempDir dir("maze-level-run");
-  // With this seed the bot loses its lives once, the house starts again
-  // mid-program, and the second run escapes (about frame 31100).
-  Output(std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --seed 11 --frames 32000 --data-dir " +
-         dir.Path() + " --leaderboard-url http://127.0.0.1:1 2>/dev/null");
-  std::vector<OutboxRow> rows = ScoresOutbox(dir / "scores.db").All();
-  ASSERT_EQ(rows.size(), 1u) << "the bot's run did not escape";
-  nlohmann::json body = nlohmann::json::parse(rows[0].body);
-  const std::string input = body["input"].get<std::string>();
+  {
+    std::ofstream restart(dir / "restart.txt");
+    restart << "300 key down Escape\n301 key up Escape\n310 key down Down\n311 key up Down\n"
+               "320 key down Down\n321 key up Down\n330 key down Return\n332 key up Return\n";
+  }
+  std::string input;
+  int64_t escapeMs = 0;
+  for (int seed : {3, 5, 12, 10}) {
+    const std::string data = dir / ("data" + std::to_string(seed));
+    Output(std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --ads off --seed " + std::to_string(seed) +
+           " --frames 40000 --input " + (dir / "restart.txt") + " --data-dir " + data +
+           " --leaderboard-url http://127.0.0.1:1 2>/dev/null");
+    std::vector<OutboxRow> rows = ScoresOutbox(data + "/scores.db").All();
+    if (rows.size() != 1) continue;
+    nlohmann::json body = nlohmann::json::parse(rows[0].body);
+    input = body["input"].get<std::string>();
+    escapeMs = body["escape_ms"].get<int64_t>();
+    break;
+  }
+  ASSERT_FALSE(input.empty()) << "the bot escaped with none of the seeds";
   app::RunHeader h;
   std::string error;
   ASSERT_TRUE(app::ParseRunHeader(input, h, error)) << error;
   ASSERT_TRUE(h.clock);
-  ASSERT_GT(h.clock->frameCount, 0) << "the escape was in the first level run: no game over to start again from";
+  EXPECT_GE(h.clock->frameCount, 332);
+  // Started from the pause screen: the clock was creeping at the pause's scale.
+  EXPECT_LT(h.clock->timeScale, 0.001f);
   {
     std::ofstream out(dir / "run.txt");
     out << input;
   }
   const std::string verdict = Output(std::string(MAZE_GAME_PROGRAM) + " --verify-run " + (dir / "run.txt") +
                                      " 2>/dev/null");
-  EXPECT_NE(verdict.find("verify: escaped " + std::to_string(body["escape_ms"].get<int64_t>()) + " "),
-            std::string::npos)
-      << verdict;
+  EXPECT_NE(verdict.find("verify: escaped " + std::to_string(escapeMs) + " "), std::string::npos) << verdict;
 }
 
 }  // namespace

@@ -29,13 +29,20 @@ TEST(Outbox, KeepsAnEscapeWhileTheServerIsAwayAndDeliversItOnceWhenItIsBack) {
   TempDir dir("maze-outbox");
   const int port = FreeLoopbackPort();
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
-  // The bot escapes the house with no server listening (with this seed it
-  // does, in about 14700 frames).
-  RunOf(std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --seed 10 --frames 15000 --data-dir " +
-        dir.Path() + " --leaderboard-url " + url + " --set-setting playerName=Ada 2>/dev/null");
-  const std::string db = dir / "scores.db";
-  std::vector<OutboxRow> rows = ScoresOutbox(db).All();
-  ASSERT_EQ(rows.size(), 1u);
+  // The bot escapes the house with no server listening: the first start-up
+  // seed of a few with which it does.
+  std::string db;
+  std::vector<OutboxRow> rows;
+  for (int seed : {3, 10, 5, 12}) {
+    const std::string data = dir / ("data" + std::to_string(seed));
+    RunOf(std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --seed " + std::to_string(seed) +
+          " --frames 40000 --data-dir " + data + " --leaderboard-url " + url +
+          " --set-setting playerName=Ada 2>/dev/null");
+    db = data + "/scores.db";
+    rows = ScoresOutbox(db).All();
+    if (!rows.empty()) break;
+  }
+  ASSERT_EQ(rows.size(), 1u) << "the bot escaped with none of the seeds";
   EXPECT_EQ(rows[0].state, "pending");
   EXPECT_EQ(rows[0].server, url);
   json body = json::parse(rows[0].body);

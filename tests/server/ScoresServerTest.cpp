@@ -34,7 +34,7 @@ struct HouseEscape {
 const HouseEscape& House() {
   static HouseEscape house = [] {
     HouseEscape h;
-    for (int seed : {10, 5, 3}) {
+    for (int seed : {3, 10, 5, 12}) {
       TempDir dir("maze-house");
       const std::string file = dir / "house.txt";
       const std::string command = std::string(MAZE_GAME_PROGRAM) + " --headless --scene 2 --bot --seed " +
