@@ -75,9 +75,11 @@ class ScoresServer : public ::testing::Test {
     ASSERT_GT(House().escapeMs, 0);
   }
 
-  void StartServer(int port = 0) {
-    ASSERT_TRUE(server.Start({MAZE_SERVER_PROGRAM, "serve", "--listen", "127.0.0.1:" + std::to_string(port), "--redis",
-                              redis.Endpoint(), "--posts-per-minute", "0", "--reads-per-minute", "0"}));
+  void StartServer(int port = 0, std::vector<std::string> extra = {"--posts-per-minute", "0", "--reads-per-minute", "0"}) {
+    std::vector<std::string> argv = {MAZE_SERVER_PROGRAM, "serve", "--listen", "127.0.0.1:" + std::to_string(port),
+                                     "--redis", redis.Endpoint()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(server.Start(argv));
     std::string line = server.ReadLine();
     auto at = line.find("http://127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << line;
@@ -392,6 +394,34 @@ TEST_F(ScoresServer, TwoHundredConcurrentSubmissionsAreAllAccountedFor) {
   EXPECT_EQ(verified, kReal);
   EXPECT_EQ(rejected, kRuns - kReal);
   EXPECT_EQ(GetJson("/v1/boards/house.normal").value("players", 0), kReal);
+}
+
+TEST_F(ScoresServer, OnlyAllowedPagesAndAMeasuredPaceOfRequestsGetThrough) {
+  StartServer(0, {"--allow-origin", "http://127.0.0.1:8080", "--posts-per-minute", "2", "--reads-per-minute", "600"});
+  auto c = Client();
+  struct Case {
+    const char* origin;
+    int preflight;
+    bool named;
+  } cases[] = {{"http://127.0.0.1:8080", 204, true}, {"http://elsewhere.example", 403, false}};
+  for (const Case& k : cases) {
+    auto pre = c.Options("/v1/runs", {{"Origin", k.origin}, {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, k.preflight) << k.origin;
+    auto get = c.Get("/v1/boards/house.normal", {{"Origin", k.origin}});
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), k.named ? k.origin : "") << k.origin;
+  }
+  // Two posts a minute come in bursts of one: the next at once is refused,
+  // with the time to wait.
+  std::vector<int> statuses;
+  for (int i = 0; i < 3; ++i) {
+    auto r = c.Post("/v1/runs", RunBody("Ada", "1 key down Up\n", 1000).dump(), "application/json");
+    ASSERT_TRUE(r);
+    statuses.push_back(r->status);
+    if (r->status == 429) EXPECT_EQ(r->get_header_value("Retry-After"), "10");
+  }
+  EXPECT_EQ(statuses, (std::vector<int>{202, 429, 429}));
 }
 
 TEST(TestKeyUse, IsWhatTheHeaderSays) {
