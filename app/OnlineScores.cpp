@@ -9,7 +9,10 @@
 
 #ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#else
+#include <emscripten.h>
 #endif
+#include <cstdlib>
 
 namespace app {
 
@@ -48,6 +51,37 @@ bool ServerUrl::Parse(const std::string& url, ServerUrl& out, std::string& error
   return true;
 }
 
+namespace {
+
+std::string ReasonOf(int status, const std::string& answer) {
+  nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+  if (body.is_object() && body.contains("error") && body["error"].is_string()) return body["error"].get<std::string>();
+  return "HTTP " + std::to_string(status);
+}
+
+}  // namespace
+
+PostResult ClassifyPost(int status, const std::string& answer) {
+  PostResult result;
+  if (status == 0) {
+    result.reason = "the server did not answer" + (answer.empty() ? std::string() : " (" + answer + ")");
+    return result;
+  }
+  if (status == 202) {
+    nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+    if (body.is_object() && body.contains("id") && body["id"].is_string()) {
+      result.outcome = PostOutcome::Sent;
+      result.runId = body["id"].get<std::string>();
+      return result;
+    }
+    result.reason = "the server's answer had no run id";
+    return result;
+  }
+  if (status >= 400 && status < 500 && status != 408 && status != 429) result.outcome = PostOutcome::Refused;
+  result.reason = ReasonOf(status, answer);
+  return result;
+}
+
 #ifndef __EMSCRIPTEN__
 namespace {
 
@@ -78,27 +112,8 @@ PostResult PostRun(const std::string& serverUrl, const std::string& body) {
   }
   auto client = ClientFor(u);
   httplib::Result r = client->Post((u.prefix + "/v1/runs").c_str(), body, "application/json");
-  if (!r) {
-    result.reason = "the server did not answer (" + httplib::to_string(r.error()) + ")";
-    return result;
-  }
-  if (r->status == 202) {
-    nlohmann::json answer = nlohmann::json::parse(r->body, nullptr, false);
-    if (answer.is_object() && answer.contains("id") && answer["id"].is_string()) {
-      result.outcome = PostOutcome::Sent;
-      result.runId = answer["id"].get<std::string>();
-      return result;
-    }
-    result.reason = "the server's answer had no run id";
-    return result;
-  }
-  // A refusal of the run itself will not change by trying again; a busy or
-  // failing server may.
-  if (r->status >= 400 && r->status < 500 && r->status != 408 && r->status != 429) {
-    result.outcome = PostOutcome::Refused;
-  }
-  result.reason = ErrorOf(r);
-  return result;
+  if (!r) return ClassifyPost(0, httplib::to_string(r.error()));
+  return ClassifyPost(r->status, r->body);
 }
 
 std::optional<OnlineBoard> FetchBoard(const std::string& serverUrl, const std::string& board,
@@ -160,10 +175,36 @@ bool FetchRun(const std::string& runUrl, std::string& recording, std::string& er
 }
 
 #else
-// The browser build posts through the page (not yet): its outbox keeps
-// every escape, and the sender finds no network to use.
+// The page's fetch: a post is started, and its answer read back by id in
+// a later frame (status -1 while it runs, 0 when it failed to reach the
+// server). Node has no fetch unless asked: then nothing answers.
+EM_JS(int, maze_post_start, (const char* url, const char* body), {
+  const posts = Module.mazePosts || (Module.mazePosts = {next: 1, done: {}});
+  const id = posts.next++;
+  if (typeof fetch !== 'function') {
+    posts.done[id] = {status: 0, text: 'no fetch here'};
+    return id;
+  }
+  fetch(UTF8ToString(url), {method: 'POST', headers: {'Content-Type': 'application/json'}, body: UTF8ToString(body)})
+      .then(r => r.text().then(t => { posts.done[id] = {status: r.status, text: t}; }))
+      .catch(e => { posts.done[id] = {status: 0, text: String(e)}; });
+  return id;
+});
+
+EM_JS(int, maze_post_status, (int id), {
+  const d = Module.mazePosts && Module.mazePosts.done[id];
+  return d ? d.status : -1;
+});
+
+// The answer's text, once; the caller frees it.
+EM_JS(char*, maze_post_take, (int id), {
+  const d = Module.mazePosts.done[id];
+  delete Module.mazePosts.done[id];
+  return stringToNewUTF8(d ? d.text : '');
+});
+
 PostResult PostRun(const std::string&, const std::string&) {
-  return {PostOutcome::TryLater, "", "this build has no network client"};
+  return {PostOutcome::TryLater, "", "the browser posts through the page (OutboxSender::Pump)"};
 }
 std::optional<OnlineBoard> FetchBoard(const std::string&, const std::string&, const std::string&, std::string& error) {
   error = "this build has no network client";
@@ -214,7 +255,59 @@ int OutboxSender::SendDue() {
   return sent;
 }
 
+void OutboxSender::Pump() {
+#ifdef __EMSCRIPTEN__
+  if (dbPath_.empty()) return;
+  const int64_t now = clock_();
+  if (inFlight_ != 0) {
+    const int status = maze_post_status(inFlight_);
+    if (status < 0) return;
+    char* text = maze_post_take(inFlight_);
+    const std::string answer = text ? text : "";
+    std::free(text);
+    inFlight_ = 0;
+    ScoresOutbox outbox(dbPath_);
+    PostResult r = ClassifyPost(status, answer);
+    if (r.outcome == PostOutcome::Sent) {
+      outbox.MarkSent(inFlightRow_, r.runId);
+      engine::Log::Info("scores server: escape " + std::to_string(inFlightRow_) + " sent as run " + r.runId);
+    } else if (r.outcome == PostOutcome::Refused) {
+      outbox.MarkRefused(inFlightRow_, r.reason);
+      engine::Log::Warning("scores server: refused the escape " + std::to_string(inFlightRow_) + ": " + r.reason);
+    } else {
+      outbox.Postpone(inFlightRow_, now + ScoresOutbox::BackoffMs(inFlightAttempts_), r.reason);
+    }
+    return;
+  }
+  // The outbox is looked at once a second, or at once when woken.
+  if (!woken_ && now - lastLookMs_ < 1000) return;
+  woken_ = false;
+  lastLookMs_ = now;
+  ScoresOutbox outbox(dbPath_);
+  std::vector<OutboxRow> due = outbox.Due(now, 1);
+  if (due.empty()) return;
+  nlohmann::json body = nlohmann::json::parse(due[0].body, nullptr, false);
+  if (!body.is_object()) {
+    outbox.MarkRefused(due[0].id, "the kept escape is not JSON");
+    return;
+  }
+  body["client_key"] = due[0].key;
+  ServerUrl u;
+  std::string why;
+  if (!ServerUrl::Parse(due[0].server, u, why)) {
+    outbox.MarkRefused(due[0].id, why);
+    return;
+  }
+  inFlightRow_ = due[0].id;
+  inFlightAttempts_ = due[0].attempts;
+  inFlight_ = maze_post_start((due[0].server + "/v1/runs").c_str(), body.dump().c_str());
+#endif
+}
+
 void OutboxSender::Start() {
+#ifdef __EMSCRIPTEN__
+  return;  // no threads: Pump does the work
+#endif
   if (thread_.joinable() || dbPath_.empty()) return;
   thread_ = std::thread([this] {
     for (;;) {

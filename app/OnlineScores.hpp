@@ -32,6 +32,10 @@ struct PostResult {
   std::string reason;  // Refused: the server's reason; TryLater: what failed
 };
 PostResult PostRun(const std::string& serverUrl, const std::string& body);
+// What an answer to a post means: 202 with an id is sent; a 4xx other than
+// 408 and 429 refuses the run itself (trying again will not change it);
+// anything else is worth another try. `status` 0: no answer at all.
+PostResult ClassifyPost(int status, const std::string& answer);
 
 // The board from the server; none (with the reason) when it does not answer.
 std::optional<OnlineBoard> FetchBoard(const std::string& serverUrl, const std::string& board,
@@ -51,6 +55,10 @@ class OutboxSender {
   OutboxSender& operator=(const OutboxSender&) = delete;
 
   void Start();
+  // Where there are no threads (the browser) the frame loop drives the
+  // posts, one at a time through the page's fetch: call it every frame.
+  // Natively it does nothing.
+  void Pump();
   // A row was put in: look now rather than at the next planned try.
   void Wake();
   // Ends the thread after the request it is in (bounded by its time-outs).
@@ -67,6 +75,12 @@ class OutboxSender {
   bool stop_ = false;
   bool woken_ = false;
   std::thread thread_;
+  // The browser's post in flight (its page-side id, the row) and when the
+  // outbox was last looked at.
+  int inFlight_ = 0;
+  int64_t inFlightRow_ = 0;
+  int inFlightAttempts_ = 0;
+  int64_t lastLookMs_ = 0;
 };
 
 int64_t UnixMs();

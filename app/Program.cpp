@@ -506,9 +506,11 @@ std::optional<int> Session::State::Start() {
     if (levelRun.Active()) reportedScore = score;
   });
 #ifdef __EMSCRIPTEN__
-  // The page's own posting is not built yet: escapes wait in the outbox.
-  if (!leaderboardUrl.empty()) {
-    engine::Log::Warning("scores server: this build does not post yet; escape times stay in the browser");
+  // The page posts through its fetch, driven by the frame loop (no
+  // threads here); the server must allow the page's origin. The online
+  // board is not read in the browser yet: the panel shows this browser's.
+  if (!leaderboardUrl.empty() && !verifying && !watching && scores->IsPersistent()) {
+    sender = std::make_unique<OutboxSender>(scores->Path());
   }
 #else
   if (!leaderboardUrl.empty() && !verifying && !watching) {
@@ -672,6 +674,7 @@ bool Session::State::Frame() {
     shot = true;
   }
   platform->Present();
+  if (sender) sender->Pump();
 #ifndef __EMSCRIPTEN__
   // Games started to watch a run end on their own.
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {

@@ -22,7 +22,7 @@ namespace scores {
 
 struct ApiOptions {
   std::string host = "127.0.0.1";  // loopback unless told otherwise
-  int port = 8080;                 // 0: any free port
+  int port = 8081;                 // 0: any free port
   RedisEndpoint redis;
   Limits limits;
   int threads = 256;  // one per keep-alive client served at once

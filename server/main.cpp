@@ -22,7 +22,7 @@ namespace {
 
 const char* kUsage =
     "usage: maze-escape-server serve [options]\n"
-    "         --listen HOST:PORT       where to listen (default 127.0.0.1:8080; port 0 picks one)\n"
+    "         --listen HOST:PORT       where to listen (default 127.0.0.1:8081; port 0 picks one)\n"
     "         --redis ENDPOINT         HOST:PORT or unix:PATH (default 127.0.0.1:6379)\n"
     "         --threads N              connections served at once (default 256)\n"
     "         --posts-per-minute N     runs one address may post a minute (default 12; 0 no limit)\n"
