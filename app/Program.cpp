@@ -420,7 +420,8 @@ std::optional<int> Session::State::Start() {
   if (replayHeader) {
     // The stored catches and the difficulty the recorded run started with.
     engine::Settings::SetFloat(RipperAI::kCatchesKey, replayHeader->catches);
-    SetRunDifficulty(ParseDifficulty(replayHeader->difficulty));
+    // A verifier names the difficulty of the board claimed: over the header.
+    if (options.difficulty.empty()) SetRunDifficulty(ParseDifficulty(replayHeader->difficulty));
   }
   RegisterKeyboardScene();
   RegisterMenuScene(generated);

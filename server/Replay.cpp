@@ -147,8 +147,10 @@ ReplayResult ParseVerdict(const std::string& output) {
 }
 
 ReplayResult Replay(const std::string& game, const std::string& recordingPath, const std::string& level,
-                    int32_t seed, const ReplayLimits& limits) {
-  std::vector<std::string> argv = {game, "--verify-run", recordingPath};
+                    int32_t seed, const std::string& difficulty, const ReplayLimits& limits) {
+  // The level, its seed and the difficulty are the board's, whatever the
+  // recording says.
+  std::vector<std::string> argv = {game, "--verify-run", recordingPath, "--difficulty", difficulty};
   if (level == "house") {
     argv.insert(argv.end(), {"--scene", "2"});
   } else {

@@ -3,7 +3,8 @@
 // under limits, so that an input that misbehaves (loops, grows, crashes)
 // takes down only its child.
 //
-// The child runs `GAME --verify-run FILE --scene N [--maze-seed S]`, with no
+// The child runs `GAME --verify-run FILE --difficulty D --scene N
+// [--maze-seed S]`, with no
 // stored settings, no window and no sound, in its own process group; it is
 // killed with its group when its time is up, and by the kernel when its
 // verifier dies. It may use `memoryBytes` of address space and write no
@@ -27,9 +28,9 @@ struct ReplayResult {
 };
 
 // The replay of `recordingPath` by `game` for a level (house: scene 2;
-// maze and daily: scene 1 with the seed).
+// maze and daily: scene 1 with the seed) at a difficulty.
 ReplayResult Replay(const std::string& game, const std::string& recordingPath, const std::string& level,
-                    int32_t seed, const ReplayLimits& limits);
+                    int32_t seed, const std::string& difficulty, const ReplayLimits& limits);
 
 // Runs `game --version` and reads "maze-escape X.Y.Z"; empty when it does
 // not answer so.

@@ -98,7 +98,7 @@ std::string Verifier::Judge(const RunView& run, const std::string& input) {
     ::unlink(path.c_str());
     throw std::runtime_error("verifier: cannot write a recording into " + options_.workDir);
   }
-  ReplayResult replay = Replay(game->second, path, run.level, run.seed, options_.limits);
+  ReplayResult replay = Replay(game->second, path, run.level, run.seed, run.difficulty, options_.limits);
   ::unlink(path.c_str());
   switch (replay.outcome) {
     case ReplayResult::Outcome::Failed: return "the replay failed: " + replay.why;

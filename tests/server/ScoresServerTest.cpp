@@ -173,6 +173,8 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
   ASSERT_NE(at, std::string::npos);
   auto end = tampered.find('\n', at);
   tampered.replace(at, end - at, " pointer down 281.6 400");
+  json hardClaim = RunBody("Hard", House().recording, House().escapeMs);
+  hardClaim["difficulty"] = "hard";
   std::string saysTestKeys = House().recording;
   saysTestKeys.replace(saysTestKeys.find("# run test-keys off"), 19, "# run test-keys on");
 
@@ -187,6 +189,7 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
       {"a run played with test keys on", RunBody("Keys", saysTestKeys, House().escapeMs), "test keys on"},
       {"an unknown version", RunBody("Old", House().recording, House().escapeMs, "0.8.0"),
        "unknown program version 0.8.0"},
+      {"a normal run claimed on the hard board", hardClaim, "the replay"},
   };
   std::vector<std::string> ids;
   for (const Case& c : cases) ids.push_back(Post(c.body));
@@ -199,6 +202,7 @@ TEST_F(ScoresServer, ForgedRunsAreRejectedWithTheirReasonAndNeverReachTheBoard) 
     EXPECT_EQ(GetJson("/v1/runs/" + ids[i] + "/input").value("http_status", 0), 404);
   }
   EXPECT_EQ(GetJson("/v1/boards/house.normal").value("players", -1), 0);
+  EXPECT_EQ(GetJson("/v1/boards/house.hard").value("players", -1), 0);
 }
 
 TEST_F(ScoresServer, BadRequestsAreRefusedWithAReason) {
@@ -419,7 +423,9 @@ TEST_F(ScoresServer, OnlyAllowedPagesAndAMeasuredPaceOfRequestsGetThrough) {
     auto r = c.Post("/v1/runs", RunBody("Ada", "1 key down Up\n", 1000).dump(), "application/json");
     ASSERT_TRUE(r);
     statuses.push_back(r->status);
-    if (r->status == 429) EXPECT_EQ(r->get_header_value("Retry-After"), "10");
+    if (r->status == 429) {
+      EXPECT_EQ(r->get_header_value("Retry-After"), "10");
+    }
   }
   EXPECT_EQ(statuses, (std::vector<int>{202, 429, 429}));
 }
