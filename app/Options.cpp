@@ -157,7 +157,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--difficulty",
        [&](const std::string& v) {
          if (!ParseDifficulty(v)) {
-           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           error = "expects practice, easy, normal or hard, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.difficulty = v;

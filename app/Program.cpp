@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -61,6 +62,9 @@
 
 namespace app {
 namespace {
+
+// Set before main runs: start-up is measured from here (bench/startup).
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 // KEY=VALUE: a whole number is stored as an integer, a number with a point
 // as a float, anything else as text.
@@ -675,6 +679,11 @@ bool Session::State::Frame() {
     shot = true;
   }
   platform->Present();
+  if (i == 1) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    engine::Log::Debug(std::string(platform->IsHeadless() ? "first frame done " : "first frame shown ") +
+                       std::to_string(static_cast<int>(ms)) + " ms after start");
+  }
   if (sender) sender->Pump();
 #ifndef __EMSCRIPTEN__
   // Games started to watch a run end on their own.
