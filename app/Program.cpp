@@ -1,6 +1,6 @@
 #include "app/Program.hpp"
 
-#include "app/AutoplayBot.hpp"
+#include "app/Bot.hpp"
 #include "app/LevelRun.hpp"
 #include "app/OnlineScores.hpp"
 #include "app/StateHash.hpp"
@@ -192,7 +192,7 @@ struct Session::State {
   engine::PlatformOptions po;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<Bot> bot;
   // Online: every level run's recording, the escapes waiting to be sent
   // and the sender.
   std::string leaderboardUrl;
@@ -504,7 +504,7 @@ std::optional<int> Session::State::Start() {
   }
 
   if (options.bot) {
-    bot = std::make_unique<AutoplayBot>(static_cast<uint32_t>(options.seed.value_or(1)));
+    bot = MakeBot(options.botSkill, static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
   GamesService::SetReportObserver([this](int64_t score, const std::string&) {
