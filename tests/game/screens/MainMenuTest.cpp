@@ -15,6 +15,7 @@
 #include "engine/storage/Settings.hpp"
 #include "game/flow/DifficultyChoice.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
@@ -413,5 +414,18 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
     EXPECT_EQ(scenes().LoadCount(), loads + 1);
     EXPECT_EQ(scenes().ActiveSceneIndex(), c.scene);
     EXPECT_EQ(AdCheatDetection::reloadCount, reloads + (c.scene == kLaidOutLevelIndex ? 1 : 0));
+  }
+}
+
+// A button's label that wraps spills over its box's edges, so every label on
+// the menu's buttons keeps to one line for either level choice.
+TEST_F(MainMenuTest, EveryButtonLabelKeepsToOneLineForEitherLevel) {
+  for (const char* level : {"Grown Button", "House Button"}) {
+    Press(level);
+    world.Step();
+    for (engine::Text* t : world.FindObjectsOfType<engine::Text>()) {
+      if (t->text.empty() || !t->sceneObject().GetComponentInParent<UIButton>()) continue;
+      EXPECT_EQ(t->Layout().lineWidths.size(), 1u) << level << ": \"" << t->text << "\" wraps";
+    }
   }
 }
