@@ -16,6 +16,7 @@
 #include "game/flow/DifficultyChoice.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
@@ -428,4 +429,25 @@ TEST_F(MainMenuTest, EveryButtonLabelKeepsToOneLineForEitherLevel) {
       EXPECT_EQ(t->Layout().lineWidths.size(), 1u) << level << ": \"" << t->text << "\" wraps";
     }
   }
+}
+
+// The leaderboard stands over the menu: a press beside it on a menu button
+// must not reach that button.
+TEST_F(MainMenuTest, TheOpenLeaderboardKeepsPressesFromTheMenuBesideIt) {
+  world.GetSystem<engine::InputSystem>().SetScreenSize({1920, 1080});
+  world.Step();
+  // The settings button's centre: the menu's column left of the middle.
+  const engine::Vec2 settingsAt{960 - 650, 540 - 305};
+  auto& ui = world.GetSystem<engine::UISystem>();
+  auto buttonAt = [&](engine::Vec2 p) -> UIButton* {
+    engine::RaycastHit hit = ui.Raycast(p);
+    return hit ? hit.graphic->sceneObject().GetComponentInParent<UIButton>() : nullptr;
+  };
+  UIButton* before = buttonAt(settingsAt);
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(before->sceneObject().Name(), "Settings Button");
+  Press("Leaderboard Button");
+  world.Step();
+  ASSERT_TRUE(world.FindByName("Leaderboard", true)->ActiveInHierarchy());
+  EXPECT_NE(buttonAt(settingsAt), before);
 }
