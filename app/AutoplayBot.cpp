@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/BotReading.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
@@ -36,7 +37,6 @@ using engine::Vec3;
 constexpr double kStuckSeconds = 3.0;   // no progress towards the target
 constexpr int kTries = 3;               // stuck or refused this often: skip the target
 constexpr double kSkipSeconds = 40.0;   // for this long
-constexpr double kStuckRunSeconds = 300.0;  // no task ended for this long: the run was stuck
 constexpr double kLongestHide = 20.0;       // seconds in a locker with the enemy outside
 
 // For the log, in the order of AutoplayBot::Task.
@@ -53,76 +53,11 @@ constexpr float kClockFront = 0.45f;  // the clock's case stands further out
 
 }  // namespace
 
-// ---- the finger
-
-void AutoplayBot::Send(engine::WindowEvent::Kind kind, Vec2 at) {
-  // Events are in window pixels from the top-left corner.
-  engine::WindowEvent e;
-  e.kind = kind;
-  const float sx = static_cast<float>(platform_->WindowWidth()) / static_cast<float>(platform_->DrawableWidth());
-  const float sy = static_cast<float>(platform_->WindowHeight()) / static_cast<float>(platform_->DrawableHeight());
-  e.position = {at.x * sx, (static_cast<float>(platform_->DrawableHeight()) - at.y) * sy};
-  platform_->Deliver(e, *world_);
-  fingerAt_ = at;
-}
-
-void AutoplayBot::Press(Vec2 at) {
-  if (down_) Lift();
-  Send(engine::WindowEvent::Kind::PointerDown, at);
-  down_ = true;
-}
-
-void AutoplayBot::MoveTo(Vec2 at) {
-  if (down_) Send(engine::WindowEvent::Kind::PointerMove, at);
-}
-
-void AutoplayBot::Lift() {
-  if (!down_) return;
-  Send(engine::WindowEvent::Kind::PointerUp, fingerAt_);
-  down_ = false;
-  onStick_ = false;
-}
-
 void AutoplayBot::StepUpTo(Vec3 facing) {
   if (phaseFrames_ <= 8) return Push(facing, 0.4f);
   Lift();
   phase_ = 2;
   phaseFrames_ = 0;
-}
-
-void AutoplayBot::Push(Vec3 direction, float deflection) {
-  const float w = static_cast<float>(platform_->DrawableWidth());
-  const float h = static_cast<float>(platform_->DrawableHeight());
-  // The joystick's reach in pixels: its radius is in units of a 1080-high
-  // layout. Full deflection aims a little beyond it.
-  float reach = 80.0f * h / 1080.0f;
-  if (me_ && me_->movePad) reach = me_->movePad->dragRadius * h / 1080.0f;
-  const Vec2 anchor{w * 0.22f, h * 0.35f};
-  // A press that landed on a screen still fading out leaves the stick
-  // untouched: lift and press again, as a person would.
-  if (onStick_ && deflection > 0.2f && me_ && me_->InputSpeed() < 0.01f && ++deadPushes_ > 4) {
-    Lift();
-  }
-  if (me_ && me_->InputSpeed() >= 0.01f) deadPushes_ = 0;
-  if (!onStick_) {
-    deadPushes_ = 0;
-    Press(anchor);
-    onStick_ = true;
-  }
-  Vec2 d{direction.x, direction.z};
-  if (engine::math::Length(Vec3(d.x, 0, d.y)) < 1e-6f) d = {0, 0};
-  else d = engine::math::Normalized(d);
-  // Up the screen is north (+z), right is east (+x).
-  MoveTo(anchor + d * (reach * std::clamp(deflection, 0.0f, 1.0f) * (deflection >= 1 ? 1.5f : 1.0f)));
-}
-
-Vec2 AutoplayBot::ButtonCentre(const UIButton& button) const {
-  const auto c = engine::RectTransform::Of(button.sceneObject()).WorldCorners();
-  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-}
-
-bool AutoplayBot::ButtonShown(const UIButton& button) const {
-  return button.sceneObject().ActiveInHierarchy() && !button.hidden && button.transform().LocalScale().x > 0.95f;
 }
 
 // ---- what it sees
@@ -138,41 +73,21 @@ void AutoplayBot::Forget() {
   clocksRead_.clear();
   skipped_.clear();
   visited_.clear();
-  wasCatched_ = false;
+  lock_.Reset();
+  exit_.Reset();
 }
 
 void AutoplayBot::Observe() {
-  const engine::Clock& clock = world_->clock();
-  tally_.frames = clock.frameCount;
-  tally_.gameTime = clock.gameTime;
   if (manager_ != level_) {
     // A new level (the first, or a reload after the last life).
     Forget();
+    NewLevel();
     level_ = manager_;
   }
-  if (!me_) return;
-  if (MazeCell* cell = me_->GetPlayerCell()) {
-    cells_.insert({cell->coordinates.x, cell->coordinates.z});
-    visited_.insert({cell->coordinates.x, cell->coordinates.z});
+  if (me_) {
+    if (MazeCell* cell = me_->GetPlayerCell()) visited_.insert({cell->coordinates.x, cell->coordinates.z});
   }
-  tally_.cellsReached = static_cast<int>(cells_.size());
-  if (me_->IsCatched && !wasCatched_) {
-    ++tally_.catches;
-    if (manager_ && manager_->jumpScareFinal && manager_->jumpScareFinal->ActiveSelf()) ++tally_.gameOvers;
-    engine::Log::Info("bot: caught (" + std::to_string(tally_.catches) + ")" + (me_->IsHidden ? " in a locker" : "") +
-                      " during " + kTaskNames[static_cast<int>(task_)]);
-  }
-  wasCatched_ = me_->IsCatched;
-  if (Inventory::instance) tally_.candies = std::max(tally_.candies, Inventory::instance->CandiesCount);
-  if (!tally_.escaped && manager_ && manager_->endGameScreen && manager_->endGameScreen->ActiveSelf()) {
-    tally_.escaped = true;
-    tally_.escapeFrame = clock.frameCount;
-    tally_.escapeTime = Timer::instance ? Timer::instance->Time() : (manager_ ? manager_->GameTime() : 0);
-    char line[160];
-    std::snprintf(line, sizeof line, "bot: escaped the level at frame %lld, escape time %.1f s",
-                  static_cast<long long>(clock.frameCount), tally_.escapeTime);
-    engine::Log::Info(line);
-  }
+  Count(*world_, me_, manager_, kTaskNames[static_cast<int>(task_)]);
 }
 
 bool AutoplayBot::InDanger() const {
@@ -236,6 +151,8 @@ void AutoplayBot::EndTask(bool done) {
   clock_.Reset();
   locker_.Reset();
   roam_.Reset();
+  lock_.Reset();
+  exit_.Reset();
 }
 
 void AutoplayBot::Nudge() {
@@ -373,6 +290,7 @@ void AutoplayBot::ChooseTask() {
   if (lock && lock->IsUnlocked()) {
     if (engine::SceneObject* exit = world_->FindByName("Exit", true)) {
       StartTask(Task::Exit, exit->transform().Position() - Flat(exit->transform().Forward()), 0.12f);
+      exit_ = exit;
       return;
     }
   }
@@ -428,6 +346,7 @@ void AutoplayBot::ChooseTask() {
   }
   if (lock && found >= wanted) {
     StartTask(Task::Lock, lock->tform->Position() + 0.45f * Flat(lock->tform->Forward()), 0.08f);
+    lock_ = lock;
     return;
   }
   // Nothing known to do (everything skipped for now, or behind rooms not
@@ -456,30 +375,11 @@ void AutoplayBot::ChooseTask() {
 
 void AutoplayBot::ReadClock(const Clock& clock) {
   clocksRead_.push_back(&clock);
-  if (!clock.hintArrow || !clock.minutes || !ItemManager::instance) return;
-  // The arrow wears its candy's colour; the minute hand points at its time.
-  const Candy* candy = nullptr;
-  for (const auto& c : ItemManager::instance->candies) {
-    if (c && c->material == clock.hintArrow->material()) candy = c.Get();
-  }
-  if (!candy) return;
-  const engine::Quat hand = clock.minutes->LocalRotation();
-  int best = 0;
-  float bestAngle = 1e9f;
-  for (std::size_t k = 0; k < clock.hintDegrees.size(); ++k) {
-    const float a = engine::math::Angle(hand, engine::math::Euler(0, -clock.hintDegrees[k], 0));
-    if (a < bestAngle) {
-      bestAngle = a;
-      best = static_cast<int>(k) + 1;
-    }
-  }
-  clockTimes_.push_back({candy, best});
+  const ClockReading r = ReadClockFace(clock);
+  if (r.candy) clockTimes_.push_back({r.candy, r.time});
 }
 
 void AutoplayBot::SolveLock(CandyLock& lock) {
-  if (lock.isFlipping || !me_->puzzletPanel) return;
-  const ItemManager* items = ItemManager::instance;
-  if (!items) return;
   // What each candy's clock said; a candy whose clock was never seen is
   // put at the end.
   auto timeOf = [&](const Candy* c) {
@@ -488,25 +388,7 @@ void AutoplayBot::SolveLock(CandyLock& lock) {
     }
     return 1000;
   };
-  // The candies along the lock from the player's left (the player faces
-  // the lock's back, so its +x is on the left).
-  std::vector<const Candy*> order;
-  for (const auto& c : items->candies) {
-    if (c) order.push_back(c.Get());
-  }
-  const Vec3 left = lock.tform->Right();
-  std::sort(order.begin(), order.end(), [&](const Candy* a, const Candy* b) {
-    return engine::math::Dot(a->transform().Position(), left) > engine::math::Dot(b->transform().Position(), left);
-  });
-  std::vector<UIButton*> pairs;
-  for (engine::Transform* t : me_->puzzletPanel->transform().Children()) {
-    if (auto* b = t->sceneObject().GetComponent<UIButton>()) pairs.push_back(b);
-  }
-  for (std::size_t i = 0; i + 1 < order.size() && i < pairs.size(); ++i) {
-    if (timeOf(order[i]) <= timeOf(order[i + 1])) continue;
-    Press(ButtonCentre(*pairs[i]));
-    return;
-  }
+  if (UIButton* pair = NextPairToFlip(lock, *me_, timeOf)) Press(ButtonCentre(*pair));
 }
 
 void AutoplayBot::RunTask() {
@@ -587,8 +469,7 @@ void AutoplayBot::RunTask() {
       return;
     }
     case Task::Lock: {
-      CandyLock* lock = nullptr;
-      for (CandyLock* l : world_->FindObjectsOfType<CandyLock>(true)) lock = l;
+      CandyLock* lock = lock_.Get();
       if (!lock || !use) return EndTask(false);
       if (lock->IsUnlocked()) return EndTask(true);
       switch (phase_) {
@@ -613,7 +494,7 @@ void AutoplayBot::RunTask() {
           return;
         case 4:  // the puzzle, a pair at a time
           if (!lock->Interacting) return EndTask(false);
-          if (down_) return Lift();
+          if (finger_.Down()) return Lift();
           if (phaseFrames_ < 3) return;
           SolveLock(*lock);
           phaseFrames_ = 0;
@@ -627,7 +508,7 @@ void AutoplayBot::RunTask() {
         walked();
         return;
       }
-      engine::SceneObject* exit = world_->FindByName("Exit", true);
+      engine::SceneObject* exit = exit_.Get();
       if (!exit || phaseFrames_ > 300) return EndTask(false);
       Push(Flat(exit->transform().Forward()), 1);
       return;
@@ -641,6 +522,7 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
   manager_ = GameManager::instance;
   engine::SceneObject* player = world.FindWithTag("Player");
   me_ = player ? player->GetComponent<PlayerMovement>() : nullptr;
+  finger_.Attach(platform, world, me_);
   Observe();
   if (!me_ || tally_.escaped) {
     Lift();
@@ -685,37 +567,6 @@ void AutoplayBot::Act(engine::Platform& platform, engine::World& world) {
     return;
   }
   RunTask();
-}
-
-bool AutoplayBot::OutOfLivesNow() {
-  // A game over earlier in the run starts the level over with its lives
-  // back; only the final scare still up says the lives ran out.
-  const GameManager* gm = GameManager::instance;
-  return gm && gm->jumpScareFinal && gm->jumpScareFinal->ActiveSelf();
-}
-
-std::string AutoplayBot::Summary(const engine::World& world) {
-  tally_.frames = world.clock().frameCount;
-  tally_.gameTime = world.clock().gameTime;
-  char line[320];
-  std::string outcome;
-  if (tally_.escaped) {
-    char e[64];
-    std::snprintf(e, sizeof e, "yes (escape time %.1f s)", tally_.escapeTime);
-    outcome = e;
-  } else if (tally_.gameTime - lastDone_ > kStuckRunSeconds) {
-    outcome = "no (stuck)";
-  } else if (OutOfLivesNow()) {
-    outcome = "no (caught out of lives)";
-  } else {
-    outcome = "no (cap)";
-  }
-  std::snprintf(line, sizeof line,
-                "bot: frames %lld, game time %.1f s, cells reached %d, cabinets opened %d, candies %d, catches %d, "
-                "game overs %d, escaped %s",
-                static_cast<long long>(tally_.frames), tally_.gameTime, tally_.cellsReached, tally_.cabinetsOpened,
-                tally_.candies, tally_.catches, tally_.gameOvers, outcome.c_str());
-  return line;
 }
 
 }  // namespace app

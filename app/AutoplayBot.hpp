@@ -1,6 +1,7 @@
 #pragma once
-// The autoplay bot: plays a level to its end as a person with one finger
-// would. It reads the game's state to decide, and acts only through window
+// The expert autoplay bot: plays a level to its end as a practised person
+// with one finger would. It reads the whole level's state to decide (every
+// cabinet, clock and cell, the enemy wherever it is), and acts only through window
 // events handed to the platform's Deliver, like the window's own: it drags
 // the joystick along navigation paths, holds the interact button at
 // cabinets, holds the look button at clocks and remembers what they show,
@@ -22,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Bot.hpp"
+#include "app/BotFinger.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/math/Math.hpp"
@@ -44,52 +47,27 @@ class UIButton;
 
 namespace app {
 
-class AutoplayBot {
+class AutoplayBot : public Bot {
  public:
   explicit AutoplayBot(uint32_t seed = 1) : random_(seed) {}
 
-  // Looks at the state the last frame left and hands this frame's events to
-  // the platform. Call it once before each step of the world.
-  void Act(engine::Platform& platform, engine::World& world);
-
-  // What the run came to, for the summary line and the benchmark.
-  struct Tally {
-    int64_t frames = 0;
-    double gameTime = 0;
-    int cellsReached = 0;
-    int cabinetsOpened = 0;
-    int candies = 0;
-    int catches = 0;
-    int gameOvers = 0;
-    bool escaped = false;
-    double escapeTime = 0;  // the escape timer when it stopped
-    int64_t escapeFrame = 0;
-  };
-  const Tally& tally() const { return tally_; }
-  // One line: frames, game time, cells, cabinets, candies, catches, game
-  // overs and whether it escaped (or why not: stuck, out of lives, cap).
-  std::string Summary(const engine::World& world);
+  void Act(engine::Platform& platform, engine::World& world) override;
 
  private:
   enum class Task { None, Cabinet, Clock, Lock, Exit, Hide, Flee, Roam };
   enum class Walk { Walking, Arrived, Stuck };
 
-  // Finger: pointer 0 in drawable pixels (bottom-left origin, y up).
-  void Send(engine::WindowEvent::Kind kind, engine::Vec2 at);
-  void Press(engine::Vec2 at);
-  void MoveTo(engine::Vec2 at);
-  void Lift();
-  // Drags the joystick towards `direction` on the ground.
-  void Push(engine::Vec3 direction, float deflection);
+  void Press(engine::Vec2 at) { finger_.Press(at); }
+  void Lift() { finger_.Lift(); }
+  void Push(engine::Vec3 direction, float deflection) { finger_.Push(direction, deflection); }
   // A task's approach: a short push towards `facing` turns the player to
   // what it will use, then the finger lifts and the task's next phase begins.
   void StepUpTo(engine::Vec3 facing);
-  engine::Vec2 ButtonCentre(const UIButton& button) const;
-  bool ButtonShown(const UIButton& button) const;
+  static engine::Vec2 ButtonCentre(const UIButton& button) { return BotFinger::ButtonCentre(button); }
+  static bool ButtonShown(const UIButton& button) { return BotFinger::ButtonShown(button); }
 
   void Observe();
   void Forget();
-  static bool OutOfLivesNow();
   void ChooseTask();
   void StartTask(Task task, engine::Vec3 target, float near);
   void EndTask(bool done);
@@ -110,11 +88,7 @@ class AutoplayBot {
   GameManager* manager_ = nullptr;
   const void* level_ = nullptr;  // the level manager last seen: a reload forgets
 
-  // The finger.
-  bool down_ = false;
-  bool onStick_ = false;
-  int deadPushes_ = 0;
-  engine::Vec2 fingerAt_{0, 0};
+  BotFinger finger_;
 
   // The task and its phase.
   Task task_ = Task::None;
@@ -127,12 +101,14 @@ class AutoplayBot {
   engine::Ref<Clock> clock_;
   engine::Ref<Locker> locker_;
   engine::Ref<MazeCell> roam_;
+  // Found once when the task is chosen.
+  engine::Ref<CandyLock> lock_;
+  engine::Ref<engine::SceneObject> exit_;
   double bestDistance_ = 0;
   double lastProgress_ = 0;
   int nudgeFrames_ = 0;
   int stucks_ = 0;
   engine::Vec3 nudge_{0, 0, 0};
-  double lastDone_ = 0;     // game time a task last came to its end
   double hiddenSince_ = 0;
   bool wasHidden_ = false;
   float creep_ = 0.6f;  // the joystick's deflection when not chased
@@ -141,11 +117,7 @@ class AutoplayBot {
   std::vector<std::pair<const Candy*, int>> clockTimes_;  // candy, time value
   std::vector<const Clock*> clocksRead_;
   std::vector<std::pair<const void*, double>> skipped_;  // target, until game time
-  std::set<std::pair<int, int>> cells_;    // every cell stood on in the run
   std::set<std::pair<int, int>> visited_;  // in this level
-
-  bool wasCatched_ = false;
-  Tally tally_;
 };
 
 }  // namespace app

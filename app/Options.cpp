@@ -57,8 +57,10 @@ const char* Usage() {
          "  --at-frame N           the frame of the screenshot (default: the last)\n"
          "  --mute                 no sound\n"
          "  --debug-draw           draw debug lines\n"
-         "  --bot                  let the autoplay bot play the level to its end (scripts/play\n"
-         "                         adds it when headless); it ends with a summary line\n"
+         "  --bot [SKILL]          let an autoplay bot play the level to its end (scripts/play\n"
+         "                         adds it when headless); it ends with a summary line. SKILL\n"
+         "                         expert (the default) reads the whole level; novice knows\n"
+         "                         only what its screen has shown, reacts late, steers loosely\n"
          "  --state-hash           at the end of the run, print 'state-hash: HEX' of the world's\n"
          "                         state (equal for runs that behaved the same)\n"
          "  --test-keys            Space, P, S, F, O and D act as test keys (reload, deal the\n"
@@ -146,7 +148,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       {"--difficulty",
        [&](const std::string& v) {
          if (!ParseDifficulty(v)) {
-           error = "expects practice, easy, normal or hard, not '" + v + "'";
+           error = "expects practice, easy, normal or hard, not '" + engine::Excerpt(v) + "'";
            return false;
          }
          o.difficulty = v;
@@ -158,7 +160,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   };
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
-                                              {"--debug-draw", &o.debugDraw}, {"--bot", &o.bot},
+                                              {"--debug-draw", &o.debugDraw},
                                               {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
                                               {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -169,6 +171,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
       inlineValue = true;
+    }
+    // The bot's skill is an optional value: --bot, --bot novice, --bot=expert.
+    if (arg == "--bot") {
+      o.bot = true;
+      if (!inlineValue && i + 1 < args.size() && (args[i + 1] == "novice" || args[i + 1] == "expert")) {
+        value = args[++i];
+        inlineValue = true;
+      }
+      if (inlineValue) {
+        if (value != "novice" && value != "expert") {
+          error = "--bot expects novice or expert, not '" + engine::Excerpt(value) + "'";
+          return false;
+        }
+        o.botSkill = value;
+      }
+      continue;
     }
     if (auto f = flags.find(arg); f != flags.end()) {
       if (inlineValue) {

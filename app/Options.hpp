@@ -25,7 +25,8 @@ struct Options {
   std::optional<int64_t> atFrame;       // the frame of the screenshot
   bool mute = false;
   bool debugDraw = false;
-  bool bot = false;                     // the autoplay bot plays
+  bool bot = false;                     // an autoplay bot plays
+  std::string botSkill = "expert";      // which: expert (reads the whole level) or novice
   bool stateHash = false;               // print the state's hash at the end
   bool testKeys = false;                // Space, P, S, F, O and D act (and the run reports no score)
   std::string levelFile;                // a level file instead of the built-in one

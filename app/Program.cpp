@@ -1,10 +1,11 @@
 #include "app/Program.hpp"
 
-#include "app/AutoplayBot.hpp"
+#include "app/Bot.hpp"
 #include "app/StateHash.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -46,6 +47,9 @@
 
 namespace app {
 namespace {
+
+// Set before main runs: start-up is measured from here (bench/startup).
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 // KEY=VALUE: a whole number is stored as an integer, a number with a point
 // as a float, anything else as text.
@@ -154,7 +158,7 @@ struct Session::State {
   engine::PlatformOptions po;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<Bot> bot;
   bool offscreenShot = false;
   bool dumped = true;
   bool shot = true;
@@ -347,7 +351,7 @@ std::optional<int> Session::State::Start() {
   }
 
   if (options.bot) {
-    bot = std::make_unique<AutoplayBot>(static_cast<uint32_t>(options.seed.value_or(1)));
+    bot = MakeBot(options.botSkill, static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
   dumped = options.dumpMaze.empty();
@@ -411,6 +415,11 @@ bool Session::State::Frame() {
     shot = true;
   }
   platform->Present();
+  if (i == 1) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    engine::Log::Debug(std::string(platform->IsHeadless() ? "first frame done " : "first frame shown ") +
+                       std::to_string(static_cast<int>(ms)) + " ms after start");
+  }
   return !world->QuitRequested();
 }
 

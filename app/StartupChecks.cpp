@@ -51,7 +51,9 @@ bool WindowCanOpen(std::string& why) {
   const bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string error = SDL_GetError();
   const bool visible = initialised && !Invisible(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-  if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A display that answers stays open for the window that follows: opening
+  // it twice costs a start-up a dozen milliseconds.
+  if (initialised && !visible) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (visible) return true;
   if (Set(forced)) {

@@ -6,7 +6,8 @@
 namespace app {
 
 // True when a window can be opened: SDL finds a video device (a display
-// that answers, not just a DISPLAY variable). Otherwise the reason.
+// that answers, not just a DISPLAY variable), and SDL's video is then left
+// initialised for the window. Otherwise the reason.
 bool WindowCanOpen(std::string& why);
 
 // True when a file can be written at `path` now: its folder exists and is

@@ -74,6 +74,10 @@ void SnapshotSources(const AudioSystem& system, std::vector<VoiceState>& out) {
   const float master = std::clamp(system.volume, 0.0f, 1.0f);
   for (const AudioSource* s : system.Sources()) {
     if (!s->isPlaying() || !s->clip || !s->clip->HasSamples()) continue;
+    // A synthesized clip starts being made the first time it sounds, never
+    // on the audio thread, which must not stall; it joins the mix once made,
+    // at the place its source has reached by then.
+    if (!s->clip->SamplesReady()) continue;
     VoiceState v;
     v.id = reinterpret_cast<std::uintptr_t>(s);
     v.clip = s->clip;
@@ -102,8 +106,9 @@ void AudioMixer::Apply(std::span<const VoiceState> states, double elapsed) {
     const AudioClip& clip = *s.clip;
     MixVoice v;
     v.id = s.id;
-    v.samples = clip.samples.data();
-    v.sampleCount = static_cast<int>(clip.samples.size());
+    const std::vector<float>& samples = clip.Samples();
+    v.samples = samples.data();
+    v.sampleCount = static_cast<int>(samples.size());
     v.sampleRate = clip.sampleRate;
     v.pitch = s.pitch;
     // Equal power: left² + right² = gain². Both sides as sines so that a

@@ -48,7 +48,9 @@ struct VoiceState {
 };
 
 // Fills `out` (cleared first) with the playing sources of `system` that have
-// samples, clamped as the sources clamp them.
+// samples, clamped as the sources clamp them. A synthesized clip's samples
+// are started here the first time it plays; its source joins once they are
+// made.
 void SnapshotSources(const AudioSystem& system, std::vector<VoiceState>& out);
 
 // A voice as the mixer renders it; positions are in clip samples.

@@ -131,6 +131,7 @@ void InputSystem::InputStep() {
       continue;
     }
     if (e.kind == Queued::Kind::Key) {
+      keyboardUsed_ = true;
       auto i = static_cast<std::size_t>(e.key);
       if (e.down && !held_[i]) {
         held_[i] = true;

@@ -11,6 +11,7 @@
 // when it lifts.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,18 @@ class InputSystem : public WorldSystem {
   // Where the last pointer event of any pointer was.
   Vec2 PointerPosition() const { return pointerPosition_; }
 
+  // ---- what the player has at hand (for hints and rows of keys)
+  // A key event (a keyboard's or a script's) has reached the game.
+  bool KeyboardUsed() const { return keyboardUsed_; }
+  // The screen takes fingers: the window says so when it has a touch screen
+  // or a finger has landed on it.
+  bool IsTouchScreen() const { return touchScreen_; }
+  void SetTouchScreen(bool touch) { touchScreen_ = touch; }
+  // Where the mouse rests with no button down, in screen pixels; none when
+  // it is away or there is no mouse. A highlight follows it; it is no event.
+  std::optional<Vec2> HoverPosition() const { return hover_; }
+  void SetHoverPosition(std::optional<Vec2> at) { hover_ = at; }
+
   // Screen size in pixels (the window's drawable, or the headless size).
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
@@ -137,6 +150,9 @@ class InputSystem : public WorldSystem {
   std::vector<int> heldPointers_;
   Vec2 pointerPosition_{0, 0};
   Vec2 screenSize_{1280, 720};
+  bool keyboardUsed_ = false;
+  bool touchScreen_ = false;
+  std::optional<Vec2> hover_;
   std::vector<std::function<void(const PointerEvent&)>> pointerListeners_;
 };
 

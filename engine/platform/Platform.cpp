@@ -99,6 +99,9 @@ bool Platform::OpenWindow() {
     return false;
   }
   context_ = context;
+  for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+    if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) touchScreen_ = true;
+  }
   // Pads are a bonus: the game plays on without them.
   padsInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!padsInitialised_) Log::Debug(std::string("Platform: no gamepads: ") + SDL_GetError());
@@ -174,6 +177,7 @@ bool Platform::PumpEvents(World& world) {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             UpdateDrawableSize();
           }
+          if (e.window.event == SDL_WINDOWEVENT_LEAVE) input.SetHoverPosition(std::nullopt);
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -197,6 +201,8 @@ bool Platform::PumpEvents(World& world) {
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             pointer(Kind::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), 0);
+          } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            input.SetHoverPosition(ToDrawable({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
           }
           break;
         case SDL_MOUSEBUTTONUP:
@@ -206,6 +212,8 @@ bool Platform::PumpEvents(World& world) {
           }
           break;
         case SDL_FINGERDOWN: {
+          input.SetTouchScreen(true);
+          input.SetHoverPosition(std::nullopt);
           const auto id = static_cast<long long>(e.tfinger.fingerId);
           if (PointerOfFinger(id) >= 0) break;
           for (int p = mouseDown_ ? 1 : 0; p < kPointerCount; ++p) {
@@ -283,6 +291,7 @@ bool Platform::PumpEvents(World& world) {
     // corner of the window.
     UpdateDrawableSize();
   }
+  if (touchScreen_) input.SetTouchScreen(true);
   input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
   render.SetScreenSize(drawableWidth_, drawableHeight_);
   return !quit_ && !world.QuitRequested();
@@ -307,13 +316,17 @@ void Platform::Deliver(WindowEvent event, World& world) {
     input.QueueKey(event.key, down);
     return;
   }
-  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
-  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-  const Vec2 pixels{event.position.x * sx, static_cast<float>(drawableHeight_) - event.position.y * sy};
+  const Vec2 pixels = ToDrawable(event.position);
   const auto type = event.kind == Kind::PointerDown ? PointerEvent::Type::Press
                     : event.kind == Kind::PointerMove ? PointerEvent::Type::Move
                                                       : PointerEvent::Type::Release;
   input.QueuePointer({type, pixels, event.pointerId});
+}
+
+Vec2 Platform::ToDrawable(Vec2 window) const {
+  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  return {window.x * sx, static_cast<float>(drawableHeight_) - window.y * sy};
 }
 
 void Platform::OpenPad(int deviceIndex) {

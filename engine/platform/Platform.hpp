@@ -94,6 +94,8 @@ class Platform {
   bool OpenWindow();
   // The pointer id of a finger that is down, or -1.
   int PointerOfFinger(long long finger) const;
+  // Window pixels (origin top-left) to drawable pixels (origin bottom-left).
+  Vec2 ToDrawable(Vec2 window) const;
   void UpdateDrawableSize();
   void OpenPad(int deviceIndex);
   // Lets go of what the pad held (an unplugged pad, the end of the run).
@@ -114,6 +116,7 @@ class Platform {
   bool padsInitialised_ = false;
   std::vector<Pad> pads_;
   bool fullscreen_ = false;
+  bool touchScreen_ = false;  // a direct touch device was found
   int windowedWidth_ = 0;
   int windowedHeight_ = 0;
   bool vsyncOn_ = false;

@@ -11,6 +11,8 @@
 // Screen points are in pixels of the render target, origin at the
 // bottom-left corner, y up; z is the distance in front of the camera along
 // its view axis.
+#include <cstdint>
+
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Math.hpp"
@@ -29,6 +31,8 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   float depth = 0.0f;
   Color backgroundColor = Color::Black();
+  // The layers it draws, one bit per layer of the renderers' objects.
+  uint32_t cullingMask = 0xFFFFFFFFu;
 
   // Size of the image the camera draws: the screen's drawable size.
   int pixelWidth() const;

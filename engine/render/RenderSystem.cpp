@@ -127,20 +127,50 @@ struct RenderBackend {
   uint64_t generation = 0;
   std::map<std::string, std::unique_ptr<GlProgram>> scenePrograms;  // by variant
   GlProgram lines;
-  std::array<std::unique_ptr<BlitShader>, 16> post;  // by the effects switched on
+  std::array<std::unique_ptr<GlProgram>, 16> finish;  // by the effects switched on
+  std::array<bool, 16> finishFailed{};
+  unsigned finishVao = 0;
 
-  // Bits: 1 grade, 2 distort, 4 split, 8 smooth.
-  BlitShader& PostShader(int variant) {
-    auto& slot = post[static_cast<std::size_t>(variant)];
-    if (!slot) {
-      std::string defines;
-      if (variant & 1) defines += "#define GRADE 1\n";
-      if (variant & 2) defines += "#define DISTORT 1\n";
-      if (variant & 4) defines += "#define SPLIT 1\n";
-      if (variant & 8) defines += "#define SMOOTH 1\n";
-      slot = std::make_unique<BlitShader>(defines + shaders::kPostBody);
+  // Bits: 1 grade, 2 distort, 4 split, 8 smooth. Null (logged once) when
+  // the variant does not compile.
+  GlProgram* FinishProgram(int variant) {
+    const auto i = static_cast<std::size_t>(variant);
+    if (finish[i] || finishFailed[i]) return finish[i].get();
+    std::string head = "#version 330 core\n";
+    if (variant & 1) head += "#define GRADE 1\n";
+    if (variant & 2) head += "#define DISTORT 1\n";
+    if (variant & 4) head += "#define SPLIT 1\n";
+    if (variant & 8) head += "#define SMOOTH 1\n";
+    auto program = std::make_unique<GlProgram>();
+    std::string error;
+    if (!program->Build(head + shaders::kFinishVertex, head + shaders::kFinishFragment, error)) {
+      Log::Error("Graphics: the finishing pass " + std::to_string(variant) + " does not compile: " + error);
+      finishFailed[i] = true;
+      return nullptr;
     }
-    return *slot;
+    finish[i] = std::move(program);
+    return finish[i].get();
+  }
+
+  // Draws `source` finished into the bound target of `width` x `height`.
+  bool Finish(RenderTexture& source, int variant, const Vec4& values, int width, int height) {
+    GlProgram* program = FinishProgram(variant);
+    if (!program || !source.ColorTexture()) return false;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    program->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.ColorTexture());
+    glUniform1i(program->Uniform("uSource"), 0);
+    glUniform2f(program->Uniform("uSourceSize"), static_cast<float>(source.width()),
+                static_cast<float>(source.height()));
+    glUniform4f(program->Uniform("uPost"), values.x, values.y, values.z, values.w);
+    if (!finishVao) glGenVertexArrays(1, &finishVao);
+    glBindVertexArray(finishVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    return true;
   }
   static constexpr int kRing = 3;
   std::array<unsigned, kRing> ringBuffers{};
@@ -155,12 +185,12 @@ struct RenderBackend {
   bool sceneInFrame = false;
   const Camera* sceneCamera = nullptr;
   // The post-processed picture kept while the scene is held.
-  RenderTexture held{1, 1};
+  RenderTexture held{1, 1, false};
   bool heldValid = false;
   int heldVariant = 0;
   Vec4 heldPost{0};
   // A copy of the finished frame for ReadPixels after Present.
-  RenderTexture kept{1, 1};
+  RenderTexture kept{1, 1, false};
   bool ok = false;
 
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
@@ -175,13 +205,16 @@ struct RenderBackend {
       if (ringBuffers[0]) glDeleteBuffers(kRing, ringBuffers.data());
       if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
       if (lineVao) glDeleteVertexArrays(1, &lineVao);
+      if (finishVao) glDeleteVertexArrays(1, &finishVao);
     }
   }
 
   bool Ensure() {
     if (generation == GraphicsDevice::Generation()) return ok;
     generation = GraphicsDevice::Generation();
-    instanceBuffer = lineVao = lineBuffer = 0;
+    instanceBuffer = lineVao = lineBuffer = finishVao = 0;
+    for (auto& f : finish) f.reset();  // an earlier context's: nothing to delete
+    finishFailed = {};
     ringBuffers = {};
     ringCapacity = {};
     ok = false;
@@ -339,8 +372,8 @@ std::vector<std::string> RenderSystem::CompileEveryProgram() {
                        (fog ? "f" : "-") + (flat ? "n" : "-"));
     }
   }
-  for (int variant = 0; variant < static_cast<int>(be.post.size()); ++variant) {
-    if (be.PostShader(variant).Program() == 0) failed.push_back("finishing pass " + std::to_string(variant));
+  for (int variant = 0; variant < static_cast<int>(be.finish.size()); ++variant) {
+    if (!be.FinishProgram(variant)) failed.push_back("finishing pass " + std::to_string(variant));
   }
   return failed;
 }
@@ -402,11 +435,16 @@ void RenderSystem::Draw() {
     sat = p.colorGrading.enabled && p.colorGrading.saturation != 0;
     lens = p.lensDistortion.enabled && (p.lensDistortion.intensity != 0 || p.lensDistortion.scale != 1);
     chroma = p.chromaticAberration.enabled && p.chromaticAberration.intensity > 0;
+    // The bend reads a pixel at offset d from the middle from d (1 + k r²) /
+    // (norm zoom), r being 1 at the corners; a bulge (k > 0) is normed so
+    // the corners keep their place rather than pull in what lies outside.
+    const float k = std::clamp(p.lensDistortion.intensity, -100.0f, 100.0f) / 100 * 0.5f;
+    const float reach = (k > 0 ? 1 + k : 1.0f) * std::max(p.lensDistortion.scale, 0.01f);
     postValues = {std::max(0.0f, 1 + std::clamp(p.colorGrading.saturation, -100.0f, 100.0f) / 100),
-                  std::clamp(p.lensDistortion.intensity, -100.0f, 100.0f) / 100 * 0.5f,
-                  std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), p.lensDistortion.scale};
+                  std::clamp(p.chromaticAberration.intensity, 0.0f, 1.0f), 1 / reach, k / reach};
   }
-  const bool smooth = camera && settings.antialiasing;
+  const bool smooth = camera && settings.antialiasing && !settings.lightFinish;
+  if (settings.lightFinish) chroma = false;
   std::vector<ImageEffect*> effects;
   if (camera) {
     for (ImageEffect* e : camera->sceneObject().GetComponents<ImageEffect>()) {
@@ -446,34 +484,30 @@ void RenderSystem::Draw() {
   if (sceneTarget) {
     RenderTexture* current = &be.frame;
     if (post) {
-      BlitShader& shader = be.PostShader(variant);
-      shader.SetVector("uPost", postValues);
-      // Pixels only move when the lens bends them or the smoothing blends
-      // between them; otherwise none is needed, and none is much cheaper
-      // for a software rasteriser.
-      current->filterMode = lens || chroma || smooth ? FilterMode::Bilinear : FilterMode::Point;
       if (volume && volume->holdScene && effects.empty()) {
         // Kept for the frames that follow: a copy costs less than the pass.
         const bool same = be.heldValid && be.heldVariant == variant && be.heldPost == postValues &&
                           be.held.width() == width_ && be.held.height() == height_;
         if (!same) {
           be.held.Resize(width_, height_);
-          Graphics::Blit(*current, be.held, shader);
-          be.heldValid = true;
-          be.heldVariant = variant;
-          be.heldPost = postValues;
-          ++stats_.drawCalls;
+          if (be.held.Bind() && be.Finish(*current, variant, postValues, width_, height_)) {
+            be.heldValid = true;
+            be.heldVariant = variant;
+            be.heldPost = postValues;
+            ++stats_.drawCalls;
+          }
         }
         be.held.filterMode = FilterMode::Point;
         CopyToScreen(be.held);
         current = nullptr;
       } else if (effects.empty()) {
-        Graphics::BlitToScreen(*current, width_, height_, shader);
+        BindTarget(nullptr);
+        be.Finish(*current, variant, postValues, width_, height_);
         current = nullptr;
         ++stats_.drawCalls;
       } else {
         RenderTexture* out = RenderTexture::GetTemporary(width_, height_);
-        Graphics::Blit(*current, *out, shader);
+        if (out->Bind()) be.Finish(*current, variant, postValues, width_, height_);
         current = out;
         ++stats_.drawCalls;
       }
@@ -639,6 +673,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   };
 
   for (Renderer* r : renderers_) {
+    if ((camera.cullingMask & (1u << (r->sceneObject().Layer() & 31))) == 0) continue;
     Bounds bounds = r->WorldBounds();
     if (!frustum.Intersects(bounds)) {
       ++stats_.renderersCulled;

@@ -45,6 +45,9 @@ struct RenderSettings {
   // Smooths jagged edges in one pass over the finished image (the scene is
   // then drawn into an image first).
   bool antialiasing = false;
+  // A lighter finish for slow machines: no edge smoothing and no colour
+  // split; the lens bend and the grading stay, as they cost next to nothing.
+  bool lightFinish = false;
 };
 
 struct RenderStats {

@@ -1,6 +1,6 @@
 #pragma once
 // An image on the graphics device that can be drawn into and sampled: a
-// colour texture (RGBA8) with a depth buffer. Without a graphics device it
+// colour texture (RGBA8), with a depth buffer unless made without. Without a graphics device it
 // only has its size, and drawing into it does nothing.
 //
 // Temporary targets come from a pool: GetTemporary hands out a free target
@@ -15,7 +15,10 @@ namespace engine {
 
 class RenderTexture {
  public:
-  RenderTexture(int width, int height);
+  // Without `depth`, only the colour image: for targets that are only ever
+  // copied into or drawn over flat (a held picture, a kept frame), which
+  // saves a depth buffer of the same size.
+  RenderTexture(int width, int height, bool depth = true);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
@@ -54,6 +57,7 @@ class RenderTexture {
   uint64_t generation_ = 0;
   int allocatedWidth_ = 0;
   int allocatedHeight_ = 0;
+  bool hasDepth_ = true;
 };
 
 }  // namespace engine

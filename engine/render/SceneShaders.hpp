@@ -177,77 +177,83 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// One full-screen pass for every effect on the finished image, since each
-// pass over the screen costs a software rasteriser several milliseconds.
-// Lens distortion moves the sampling point, the edge smoothing blends
-// across edges found by their brightness, chromatic aberration splits red
-// and blue along the way out from the middle, then the saturation is
-// graded. Built with GRADE, DISTORT, SPLIT and SMOOTH defined for the
-// effects switched on.
+// The finishing pass: one pass over the screen for every effect on the
+// finished image, since each pass costs a software rasteriser milliseconds.
+// Built with GRADE, DISTORT, SPLIT and SMOOTH defined for the effects
+// switched on.
 //
-// The smoothing finds an edge from the brightness of the four neighbours
-// (plain texel reads, cheaper than filtered ones), then blends two filtered
-// samples taken along the edge, up to four pixels either way where the
-// edge is long and shallow; a blend that leaves the neighbours' range (a
-// thin line, a corner) is dropped. Faint edges below a threshold stay as
-// they are. Steps longer than the reach (edges a pixel or two off upright)
-// soften only at their corners: searching along the edge for its ends
-// costs more reads than the frame has time for.
-inline const char* const kPostBody = R"(
-uniform vec4 uPost;  // saturation factor, distortion, aberration, zoom
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-#ifdef SMOOTH
-vec3 Texel(ivec2 p) { return texelFetch(uSource, clamp(p, ivec2(0), ivec2(uSourceSize) - 1), 0).rgb; }
-vec3 Smooth(vec2 uv, vec3 m) {
-  ivec2 p = ivec2(uv * uSourceSize);
-  float n = Luma(Texel(p + ivec2(0, 1)));
-  float s = Luma(Texel(p - ivec2(0, 1)));
-  float e = Luma(Texel(p + ivec2(1, 0)));
-  float w = Luma(Texel(p - ivec2(1, 0)));
-  float lm = Luma(m);
-  float lo = min(lm, min(min(n, s), min(e, w)));
-  float hi = max(lm, max(max(n, s), max(e, w)));
-  // Dark edges count too: the night is mostly dark.
-  if (hi - lo < max(0.02, hi * 0.125)) return m;
-  // Along the edge: across the brightness gradient.
-  vec2 dir = vec2(n - s, w - e);
-  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
-  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) / uSourceSize;
-  vec3 a = 0.5 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
-  float la = Luma(a);
-  return (la < lo || la > hi) ? m : a;
-}
-#endif
-vec4 effect(vec2 uv) {
-  vec2 src = uv;
-#ifdef DISTORT
+// What a software rasteriser charges for: a filtered texture read costs
+// four times a plain texel read, and every arithmetic step is paid at each
+// of the million pixels, branches included (both sides run). So the pass
+// reads plain texels only, the nearest to where each pixel looks, and what
+// varies linearly over the screen comes interpolated from the corners:
+// - the lens bend: the offset from the middle and its aspect-scaled twin
+//   arrive ready, leaving one multiply-add of their square per pixel;
+// - the colour split: where red and blue look, from the bent position.
+//
+// The edge smoothing blends a pixel with its four neighbours as far as the
+// brightness there jumps: the blend follows the brightness curvature (the
+// neighbours' sum against four times the pixel), which is large on both
+// sides of an edge and most at the corners of a staircase, and nothing on
+// flat ground or an even ramp. Faint jumps stay as they are.
+inline const char* const kFinishVertex = R"(
+uniform vec2 uSourceSize;
+out vec2 vOffset;  // from the middle, in source pixels
+out vec2 vRadius;  // from the middle, 1 at the corners
+void main() {
+  vec2 uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vec2 d = uv - 0.5;
   vec2 aspect = vec2(uSourceSize.x / max(uSourceSize.y, 1.0), 1.0);
-  vec2 a = d * 2.0 * aspect / length(aspect);  // 1 at the corners
-  float k = uPost.y;
-  // A bulge would pull in what lies outside the frame: keep the corners.
-  float norm = k > 0.0 ? 1.0 + k : 1.0;
-  src = 0.5 + d * (1.0 + k * dot(a, a)) / (norm * max(uPost.w, 0.01));
-#endif
-  vec3 m = texture(uSource, src).rgb;
-#ifdef SMOOTH
-  vec3 c = Smooth(src, m);
+  vOffset = d * uSourceSize;
+  vRadius = d * 2.0 * aspect / length(aspect);
+  gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const kFinishFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uSourceSize;
+uniform vec4 uPost;  // saturation factor, aberration, bend at the middle, bend growth
+in vec2 vOffset;
+in vec2 vRadius;
+out vec4 fragColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+vec3 Texel(ivec2 p) { return texelFetch(uSource, p, 0).rgb; }
+void main() {
+  ivec2 last = ivec2(uSourceSize) - 1;
+  vec2 middle = uSourceSize * 0.5;
+#ifdef DISTORT
+  vec2 at = middle + vOffset * (uPost.z + uPost.w * dot(vRadius, vRadius));
 #else
+  vec2 at = middle + vOffset;
+#endif
+#ifdef SMOOTH
+  // One pixel in from the border, so the neighbours are always inside.
+  ivec2 p = clamp(ivec2(at), ivec2(1), last - 1);
+#else
+  ivec2 p = clamp(ivec2(at), ivec2(0), last);
+#endif
+  vec3 m = Texel(p);
   vec3 c = m;
+#ifdef SMOOTH
+  vec3 around = Texel(p + ivec2(0, 1)) + Texel(p - ivec2(0, 1)) + Texel(p + ivec2(1, 0)) + Texel(p - ivec2(1, 0));
+  // Half the neighbours' mean at most: edges soften, never smear.
+  float jump = abs(dot(around - 4.0 * m, kLuma));
+  c = mix(m, around * 0.25, clamp(jump * 8.0 - 0.16, 0.0, 0.5));
 #endif
 #ifdef SPLIT
-  // The split is added as a difference, so smoothed edges stay smooth.
-  vec2 outward = src - 0.5;
-  vec2 shift = outward * (uPost.z * 0.12 * length(outward));
-  c.r += texture(uSource, src - shift).r - m.r;
-  c.b += texture(uSource, src + shift).b - m.b;
+  // Red and blue part along the way out, more towards the edges; added as
+  // a difference, so smoothed edges stay smooth.
+  vec2 outward = (at - middle) / uSourceSize;
+  vec2 shift = outward * (uPost.y * 0.12 * length(outward)) * uSourceSize;
+  c.r += Texel(clamp(ivec2(at - shift), ivec2(0), last)).r - m.r;
+  c.b += Texel(clamp(ivec2(at + shift), ivec2(0), last)).b - m.b;
 #endif
 #ifdef GRADE
   float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = max(mix(vec3(l), c, uPost.x), 0.0);
 #endif
-  return vec4(c, 1.0);
+  fragColor = vec4(c, 1.0);
 }
 )";
 

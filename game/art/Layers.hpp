@@ -11,4 +11,5 @@ inline constexpr int DoorLeaves = 10; // kept out of the navigation mesh
 inline constexpr int Player = 11;
 inline constexpr int Enemy = 12;
 inline constexpr int Posts = 13;      // round door posts: walked round, kept out of the navigation mesh
+inline constexpr int FloorArt = 14;   // drawn on the floor, seen only from above the level
 }  // namespace layers

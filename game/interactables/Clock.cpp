@@ -44,9 +44,10 @@ void LookTarget::Update() {
   if (viewCamera->ActiveSelf() != looking) viewCamera->SetActive(looking);
 }
 
-void Clock::SetCandyTime(const Candy& candy) {
-  hintArrow->SetMaterial(candy.material);
-  SetupClockHint(candy.timeIndex);
+void Clock::SetCandyTime(const Candy& dealt) {
+  hintArrow->SetMaterial(dealt.material);
+  SetupClockHint(dealt.timeIndex);
+  candyIcon = dealt.icon;
 }
 
 void Clock::SetupClockHint(int time_index) {
@@ -55,4 +56,5 @@ void Clock::SetupClockHint(int time_index) {
     throw engine::IndexOutOfRange("Clock '" + name() + "' has no hint for time value " + std::to_string(time_index));
   }
   minutes->SetLocalEulerAngles({0, -hintDegrees[k], 0});
+  timeValue = time_index;
 }

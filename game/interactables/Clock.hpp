@@ -12,6 +12,7 @@
 
 namespace engine {
 class MeshRenderer;
+struct Sprite;
 }  // namespace engine
 class Cabinet;
 class Candy;
@@ -46,6 +47,10 @@ class Clock : public LookTarget {
   // The minute hand's angle for each time value; entry k - 1 is value k.
   std::vector<float> hintDegrees;
   engine::Ref<engine::MeshRenderer> hintArrow;
+  // What it was dealt: the picture of the candy whose time it tells, and
+  // that time (0 before the deal).
+  std::shared_ptr<engine::Sprite> candyIcon;
+  int timeValue = 0;
 
   void SetCandyTime(const Candy& candy);
   // Raises an error when time_index is below 1 or past the hint table.

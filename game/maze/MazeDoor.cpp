@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/enemy/FootSteps.hpp"
 #include "game/enemy/NoizeVizualisator.hpp"
+#include "game/enemy/NoizeWave.hpp"
 #include "game/enemy/RipperAI.hpp"
 #include "game/foundation/ExtensionsSound.hpp"
 #include "game/player/PlayerMovement.hpp"
@@ -141,7 +142,24 @@ void MazeDoor::PlayDoorSound(const SFX& sfx, float noize_distance) {
     doorVolume = 1.0f;
   }
   if (NoizeVizualisator* noise = NoizeVizualisator::instance) {
-    noise->DrawNoizeWave(center->Position(), doorVolume, noize_distance, 3, isPlayer);
+    // A door swung again while a ring of this doorway still grows draws that
+    // ring over from the start (the enemy hears it anew): someone dithering
+    // on the sill stacked a dozen rings on one another.
+    const engine::Vec3 at = center->Position();
+    NoizeWave* again = nullptr;
+    const MazeDoor* halves[] = {this, OtherSideOfDoor()};
+    for (const MazeDoor* half : halves) {
+      if (!half || !half->wave_) continue;
+      NoizeWave& w = *half->wave_;
+      const engine::Vec3 d = w.tform->Position() - engine::Vec3(at.x, 0, at.z);
+      if (w.sceneObject().ActiveInHierarchy() && engine::math::Length(d) < 0.05f) again = &w;
+    }
+    if (again) {
+      again->Draw(at, doorVolume, noize_distance, 3, isPlayer);
+      wave_ = *again;
+    } else if (NoizeWave* drawn = noise->DrawNoizeWave(at, doorVolume, noize_distance, 3, isPlayer)) {
+      wave_ = *drawn;
+    }
   }
   // The half in a room just hidden cannot sound.
   if (source->IsActiveAndEnabled()) Extensions::Play(*source, sfx, doorVolume);

@@ -12,6 +12,7 @@
 #include "game/foundation/SFX.hpp"
 #include "game/maze/MazeCellEdge.hpp"
 
+class NoizeWave;
 class PlayerMovement;
 class RipperAI;
 
@@ -70,6 +71,8 @@ class MazeDoor : public MazePassage {
  private:
   void OnEnemyExit();
   MazeDoor& OtherHalf() const;
+  // This half's last noise ring, redrawn rather than stacked while it grows.
+  engine::Ref<NoizeWave> wave_;
   bool subscribed_ = false;
   bool startedOnce_ = false;
   engine::EventList::Id respawnListener_ = 0;

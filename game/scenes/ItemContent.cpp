@@ -192,7 +192,8 @@ Clock& BuildClock(World& w, engine::Transform& holder, int number, const ItemVal
   }
   // The close-up from above, twelve o'clock at the top of the picture,
   // ticking while it is on.
-  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40);
+  auto& cam = CloseUp(w, "Clock Camera", o.transform(), {0, 0.95f, -0.1f}, {0, 0.31f, -0.07f}, {0, 0, 1}, 40,
+                      engine::LayerToMask(layers::FloorArt));
   auto& tick = cam.AddComponent<engine::AudioSource>();
   tick.clip = sounds::ClockTick();
   tick.loop = true;
@@ -389,11 +390,14 @@ void BuildProps(World& w, engine::Transform& parent, Vec3 start) {
     return m;
   }();
   auto& sheet = Part(w, "Sheet", note.transform(), PrimitiveType::Quad, {0, 0.004f, 0}, {0.26f, 0.26f, 1}, drawing,
-                     layers::Default);
+                     layers::FloorArt);
   // The quad faces -z: laid face up, its top edge to the north.
   sheet.transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
   auto& look = note.AddComponent<ViewObject>();
-  look.viewCamera = CloseUp(w, "Drawing Camera", note.transform(), {0, 0.42f, 0}, {0, 0, 0.0001f}, {0, 0, 1}, 40);
+  // Looked at from a little east of its centre, so the sheet sits left of
+  // the LOOK button (bottom right) and under the timer.
+  look.viewCamera =
+      CloseUp(w, "Drawing Camera", note.transform(), {0.08f, 0.46f, 0}, {0.08f, 0, 0.0001f}, {0, 0, 1}, 40);
 
   // A red balloon tied to the floor in a corner of the start.
   auto& tie = w.CreateObject("Balloon", &parent);

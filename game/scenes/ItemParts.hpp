@@ -54,9 +54,11 @@ inline Vec3 Step(MazeDirection d) {
 }
 
 // A close-up camera: off until its object is switched on, and while on it
-// draws over the player's camera.
+// draws over the player's camera. It shows the thing looked at, never the
+// player leaning over it (nor, where `hidden` says so, other layers: the
+// floor's drawing under a clock's face).
 inline engine::SceneObject& CloseUp(World& w, const char* name, engine::Transform& parent, Vec3 at, Vec3 lookAt, Vec3 up,
-                             float fieldOfView) {
+                                    float fieldOfView, uint32_t hidden = 0) {
   auto& o = w.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
   o.transform().SetLocalRotation(engine::math::LookRotation(lookAt - at, up));
@@ -66,6 +68,7 @@ inline engine::SceneObject& CloseUp(World& w, const char* name, engine::Transfor
   cam.farClipPlane = 10;
   cam.depth = 5;
   cam.backgroundColor = engine::Color(0.005f, 0.005f, 0.01f);
+  cam.cullingMask = ~(engine::LayerToMask(layers::Player) | hidden);
   o.AddComponent<ViewCamera>();
   o.SetActive(false);
   return o;

@@ -19,6 +19,8 @@
 #include "game/scenes/EnemyContent.hpp"
 #include "game/scenes/JoystickContent.hpp"
 #include "game/screens/EndGameScreen.hpp"
+#include "game/screens/FirstRunHints.hpp"
+#include "game/screens/PauseMap.hpp"
 #include "game/screens/LeaderboardContent.hpp"
 #include "game/art/Layers.hpp"
 #include "game/scenes/LevelIntro.hpp"
@@ -163,6 +165,8 @@ GameManager& BuildLevel(World& w, const LevelData& level, Vec3 playerFeet, Level
   LeaderboardPanel& leaderboard = BuildLeaderboard(w, canvasObject.transform(), *gm.endGameScreen);
   BuildEndGameButtons(w, *gm.endGameScreen, gm, leaderboard);
   BuildLevelAdvertising(w, canvasObject.transform(), gm);
+  BuildFirstRunHints(w, canvasObject.transform(), &gm, player);
+  BuildPauseMap(w, *gm.pauseScreen, player);
   return gm;
 }
 

@@ -75,7 +75,9 @@ PlayerMovement& BuildPlayer(World& w, Vec3 feet, const LevelData& level) {
   auto& headMesh = Part(w, "Head Mesh", visual.transform(), PrimitiveType::Sphere, {0, kHeadCentre, 0},
                         Vec3(kHeadRadius * 2), hair);
   // A hand lamp held forward: from above it shows which way the player faces.
-  Part(w, "Hand Lamp", visual.transform(), PrimitiveType::Box, {0.09f, 0.3f, 0.14f}, {0.05f, 0.05f, 0.14f}, lamp);
+  // Its far corner stays inside the controller's reach (radius and skin), so
+  // it never pokes through a wall the body is stopped at.
+  Part(w, "Hand Lamp", visual.transform(), PrimitiveType::Box, {0.05f, 0.3f, 0.1f}, {0.04f, 0.04f, 0.1f}, lamp);
 
   // Kept over the body at the head bone's height; the head collider hangs
   // off it.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Error.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
@@ -57,16 +56,7 @@ class EndGameControls : public engine::Component {
     const int n = static_cast<int>(buttons.size());
     if (menuinput::Left() || menuinput::Up()) Choose((focus_ + n - 1) % n);
     if (menuinput::Right() || menuinput::Down()) Choose((focus_ + 1) % n);
-    const engine::PointerEventData key;
-    if (menuinput::PressDown()) {
-      held_ = focus_;
-      buttons[static_cast<std::size_t>(held_)]->OnPointerDown(key);
-    }
-    if (menuinput::PressUp() && held_ >= 0) {
-      UIButton& b = *buttons[static_cast<std::size_t>(held_)];
-      held_ = -1;
-      b.OnPointerUp(key);
-    }
+    menuinput::PressChosen(buttons, focus_, held_);
   }
 
  private:

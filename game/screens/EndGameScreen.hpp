@@ -1,9 +1,9 @@
 #pragma once
 // What the "You escaped" screen offers: Play again, the leaderboard and the
 // main menu, in a row near its foot. A finger or the mouse presses them;
-// Left/Up and Right/Down choose one, Enter presses it and Escape goes back
-// to the main menu. While the leaderboard is open, Escape or Enter closes
-// it and the screen's keys wait.
+// Left/Up and Right/Down (keys or D-pad) choose one, Enter or A presses it,
+// Escape or B goes back to the main menu. While the leaderboard is open,
+// Escape or Enter closes it and the screen's keys wait.
 #include <vector>
 
 #include "engine/core/World.hpp"

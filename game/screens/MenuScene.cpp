@@ -207,7 +207,14 @@ class MenuControls : public engine::Component {
     if (update && update->IsShowing()) return;
     if (settings && settings->HoldsKeys()) {
       held_ = -1;
+      settingsOpen_ = true;
       return;
+    }
+    // The settings panel has a difficulty row of its own.
+    if (settingsOpen_) {
+      settingsOpen_ = false;
+      difficulty_ = CurrentDifficulty();
+      ShowDifficulty();
     }
     if (leaderboardPanel && leaderboardPanel->ActiveSelf()) {
       if (menuinput::Back()) leaderboardPanel->GetComponent<LeaderboardPanel>()->Close();
@@ -268,6 +275,7 @@ class MenuControls : public engine::Component {
   int focus_ = 0;
   int held_ = -1;
   Difficulty difficulty_ = Difficulty::Normal;
+  bool settingsOpen_ = false;
   bool bannerAsked_ = false;
 };
 
@@ -416,7 +424,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   controls.rows = {play, levelHolder, difficultyHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
   controls.houseButton = house;
-  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 165}, {50, 80});
+  engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 185}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
   controls.marker = marker;
 
@@ -474,8 +482,8 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   rate.onPointerUp.AddListener([reviewRef] { reviewRef->DrawReviewDialogue(); });
   controls.review = review;
   Label(Rect(w, "Version", canvas, {0, 0}, {140, 40}, {240, 40}), std::string("v") + kAppVersion, 26, uikit::kDimInk);
-  Label(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
-        "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", canvas, {0.5f, 0}, {0, 40}, {1500, 50}),
+                   "\u2191 \u2193 choose   \u2190 \u2192 level or difficulty   0-9 seed   Enter presses", 30);
 
   UIBar* bar = nullptr;
   menu.loadingScreen = BuildLoadingScreen(w, canvas, bar);

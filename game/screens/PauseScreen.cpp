@@ -65,16 +65,7 @@ class PauseControls : public engine::Component {
     const int n = static_cast<int>(buttons.size());
     if (menuinput::Up()) Choose((focus_ + n - 1) % n);
     if (menuinput::Down()) Choose((focus_ + 1) % n);
-    const engine::PointerEventData key;
-    if (menuinput::PressDown()) {
-      held_ = focus_;
-      buttons[static_cast<std::size_t>(held_)]->OnPointerDown(key);
-    }
-    if (menuinput::PressUp() && held_ >= 0) {
-      UIButton& b = *buttons[static_cast<std::size_t>(held_)];
-      held_ = -1;
-      b.OnPointerUp(key);
-    }
+    menuinput::PressChosen(buttons, focus_, held_);
   }
 
  private:
@@ -153,8 +144,8 @@ void BuildPauseScreen(engine::World& w, engine::SceneObject& canvas, GameManager
 
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-330, 115}, {50, 80});
   uikit::Label(marker, "\u25B6", 44, uikit::kBlood);
-  uikit::Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -450}, {740, 44}),
-               "Esc resumes   \u2191 \u2193 choose   Enter presses", 28, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -450}, {740, 44}),
+                   "Esc resumes   \u2191 \u2193 choose   Enter presses", 28);
 
   PauseControls& keys = canvas.AddComponent<PauseControls>();
   keys.manager = gm;

@@ -124,7 +124,7 @@ PromptPanels BuildPromptPanels(engine::World& w, engine::Transform& canvas) {
     UIButton& star =
         uikit::Button(w, "Star " + std::to_string(i + 1), box.transform(), {0.5f, 0.5f},
                       {-320.0f + 160.0f * static_cast<float>(i), 20}, {136, 136}, "\u2605", starLook, false);
-    star.onPointerUp.AddListener([&rating, i] { rating.Answer(i + 1); });
+    star.onPointerUp.AddListener([&rating, i] { rating.Released(i + 1); });
     rating.stars.push_back(star);
     rating.starTexts.push_back(TextOf(star));
   }

@@ -218,8 +218,8 @@ SettingsPanel& BuildSettingsPanel(engine::World& w, engine::Transform& canvas) {
   engine::RectTransform& marker = Rect(w, "Marker", panel.transform(), {0.5f, 0.5f}, {-600, 304}, {40, 70});
   Label(marker, "\u25B6", 38, uikit::kBlood);
   settings.marker = marker;
-  Label(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -440}, {1200, 44}),
-        "\u2191 \u2193 choose   \u2190 \u2192 change   Enter steps   Esc closes", 28, uikit::kDimInk);
+  uikit::KeysLabel(Rect(w, "Keys", panel.transform(), {0.5f, 0.5f}, {0, -440}, {1200, 44}),
+                   "\u2191 \u2193 choose   \u2190 \u2192 change   Enter steps   Esc closes", 28);
   root.sceneObject().SetActive(false);
   return settings;
 }

@@ -1,5 +1,6 @@
 #include "game/screens/UiKit.hpp"
 
+#include "engine/input/Input.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -7,7 +8,28 @@
 #include "game/sounds/Sounds.hpp"
 #include "game/ui/UIButton.hpp"
 
+namespace {
+
+// Keeps a row of keys out of sight where there are none to press.
+class ShownWithKeys : public engine::Component {
+ public:
+  engine::Ref<engine::Text> text;
+  void Update() override {
+    const engine::InputSystem& input = engine::Input::System();
+    const bool shown = !input.IsTouchScreen() || input.KeyboardUsed();
+    if (text->enabled() != shown) text->SetEnabled(shown);
+  }
+};
+
+}  // namespace
+
 namespace uikit {
+
+engine::Text& KeysLabel(engine::RectTransform& r, const std::string& text, int size) {
+  engine::Text& label = Label(r, text, size, kDimInk);
+  r.sceneObject().AddComponent<ShownWithKeys>().text = label;
+  return label;
+}
 
 engine::RectTransform& Rect(engine::World& w, const std::string& name, engine::Transform& parent,
                             engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {

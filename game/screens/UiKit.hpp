@@ -45,6 +45,10 @@ engine::Image& Picture(engine::RectTransform& r, engine::Color color, std::share
 engine::Text& Label(engine::RectTransform& r, const std::string& text, int size, engine::Color color,
                     bool bold = false, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 
+// A row telling the keys: hidden on a touch screen, unless a keyboard has
+// been used there.
+engine::Text& KeysLabel(engine::RectTransform& r, const std::string& text, int size);
+
 // A border of `width` inside `r`'s edges, as four strips: a filled panel
 // under a fill would be blended twice over, which a software rasteriser
 // pays for on every pixel.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/sounds/Sounds.hpp"
@@ -75,47 +76,52 @@ void AddChime(std::vector<float>& s, double at, double hz, double decay, double 
   }
 }
 
-engine::ClipRef Make(const char* name, std::vector<float> s) {
-  // Soft limit, so layered parts never clip.
+// Soft limit, so layered parts never clip.
+std::vector<float> Limit(std::vector<float> s) {
   for (float& v : s) v = static_cast<float>(std::tanh(v));
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
+}
+
+// A clip of `seconds` whose samples are made when it is first heard.
+engine::ClipRef Lazy(const char* name, double seconds, std::function<std::vector<float>()> make) {
+  return engine::AudioClip::Synthesized(name, static_cast<std::size_t>(seconds * kRate), kRate, std::move(make));
 }
 
 }  // namespace
 
 engine::ClipRef CabinetOpen() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("cabinet open", 0.6, [] {
     auto s = Silence(0.6);
     // Two small doors, a hair apart, the right one a little higher.
     AddCreak(s, 0.0, 0.45, 330.0, 160.0, 0.35, 61);
     AddCreak(s, 0.08, 0.42, 390.0, 120.0, 0.3, 62);
-    return Make("cabinet open", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef CabinetClose() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("cabinet close", 0.3, [] {
     auto s = Silence(0.3);
     AddKnock(s, 0.0, 150.0, 25.0, 0.5, 63);
     AddKnock(s, 0.05, 170.0, 30.0, 0.4, 64);
-    return Make("cabinet close", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef Pickup() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("pickup", 0.6, [] {
     auto s = Silence(0.6);
     AddChime(s, 0.0, 659.25, 7.0, 0.3);   // E5
     AddChime(s, 0.09, 987.77, 6.0, 0.28);  // B5
-    return Make("pickup", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef PouchRustle() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("pouch rustle", 0.25, [] {
     auto s = Silence(0.25);
     Noise noise{65};
     double smooth = 0;
@@ -125,13 +131,13 @@ engine::ClipRef PouchRustle() {
       const double env = std::sin(3.14159265358979 * t / 0.25) * (0.7 + 0.3 * std::sin(t * 90.0));
       s[i] = static_cast<float>(smooth * env * 0.5);
     }
-    return Make("pouch rustle", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef LockFlip() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("lock flip", 0.45, [] {
     auto s = Silence(0.45);
     // A ratchet: clicks that slow down as the pair settles.
     double at = 0;
@@ -140,40 +146,40 @@ engine::ClipRef LockFlip() {
       AddKnock(s, at, 900.0, 200.0, 0.1, 70u + static_cast<uint32_t>(k));
       at += 0.035 + 0.012 * k;
     }
-    return Make("lock flip", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef LockClick() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("lock click", 0.9, [] {
     auto s = Silence(0.9);
     AddPing(s, 0.0, 1800.0, 60.0, 0.25);
     AddKnock(s, 0.06, 110.0, 14.0, 0.7, 81);
     AddPing(s, 0.06, 620.0, 9.0, 0.2);
-    return Make("lock click", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef ClockTick() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("clock tick", 1.0, [] {
     auto s = Silence(1.0);
     AddPing(s, 0.0, 3100.0, 260.0, 0.22);  // tick
     AddPing(s, 0.5, 2500.0, 260.0, 0.18);  // tock
-    return Make("clock tick", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 
 engine::ClipRef ExitDoorOpen() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("exit door open", 1.8, [] {
     auto s = Silence(1.8);
     AddCreak(s, 0.0, 1.4, 120.0, 70.0, 0.45, 91);
     AddCreak(s, 0.3, 0.9, 210.0, -50.0, 0.2, 92);
     AddKnock(s, 1.4, 70.0, 8.0, 0.8, 93);
-    return Make("exit door open", std::move(s));
-  }();
+    return Limit(std::move(s));
+  });
   return clip;
 }
 

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sounds {
 namespace {
 
 constexpr int kRate = 22050;
+
+// Samples in `seconds`, worked out in the type the length is given in: a
+// float and a double of the same length can differ by one sample.
+std::size_t Count(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+std::size_t Count(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+// A clip of `count` samples whose samples are made when it is first heard:
+// a run that never plays it (headless above all) needs only its length.
+engine::ClipRef Lazy(const char* name, std::size_t count, std::function<std::vector<float>()> make) {
+  return engine::AudioClip::Synthesized(name, count, kRate, std::move(make));
+}
 
 constexpr double kPi = 3.14159265358979;
 
@@ -66,6 +78,26 @@ void AddDistantCreak(std::vector<float>& s, double start, double seconds, double
   }
 }
 
+// sin(2 pi hz t + phase) at t = 0, 1/kRate, 2/kRate...: a unit vector turned
+// by a fixed step, two multiply-adds a sample instead of a sine. Over the
+// bed's half million steps it drifts by less than a billionth.
+class Phasor {
+ public:
+  Phasor(double hz, double phase)
+      : c_(std::cos(phase)), s_(std::sin(phase)), stepC_(std::cos(2.0 * kPi * hz / kRate)),
+        stepS_(std::sin(2.0 * kPi * hz / kRate)) {}
+  double Next() {
+    const double v = s_;
+    const double c = c_ * stepC_ - s_ * stepS_;
+    s_ = s_ * stepC_ + c_ * stepS_;
+    c_ = c;
+    return v;
+  }
+
+ private:
+  double c_, s_, stepC_, stepS_;
+};
+
 // The bed, `kBedSeconds` long. Every periodic part makes whole periods in
 // the loop, and the noise is filtered round the loop, so it has no seam.
 constexpr double kBedSeconds = 24.0;
@@ -86,14 +118,15 @@ std::vector<float> Bed() {
       if (pass == 1) noise[i] = b;
     }
   }
-  const double pi2 = 2.0 * kPi;
+  // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in
+  // 24 s; two swells and three gusts a loop. Each sine is a phasor turned by
+  // its step every sample: half a million samples of six sines would
+  // otherwise be most of the game's start-up.
+  Phasor d1(41.25, 0), d2(55.0, 0), d3(55.25, 0), d4(82.5, 0), swellWave(1.0 / 12.0, 0), gustWave(1.0 / 8.0, 1.0);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / kRate;
-    // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in 24 s.
-    double drone = 0.45 * std::sin(pi2 * 41.25 * t) + 0.35 * std::sin(pi2 * 55.0 * t) +
-                   0.25 * std::sin(pi2 * 55.25 * t) + 0.12 * std::sin(pi2 * 82.5 * t);
-    double swell = 0.7 + 0.3 * std::sin(pi2 * t / 12.0);       // two swells a loop
-    double gust = 0.6 + 0.4 * std::sin(pi2 * t / 8.0 + 1.0);   // three gusts a loop
+    double drone = 0.45 * d1.Next() + 0.35 * d2.Next() + 0.25 * d3.Next() + 0.12 * d4.Next();
+    double swell = 0.7 + 0.3 * swellWave.Next();
+    double gust = 0.6 + 0.4 * gustWave.Next();
     s[i] = static_cast<float>(drone * swell * 0.35 + noise[i] * gust * 2.2);
   }
   AddDistantCreak(s, 3.1, 1.4, 150.0, 0.12, 61);
@@ -113,7 +146,8 @@ void Normalise(std::vector<float>& s, float peak) {
 // A creak: a low tone whose pitch wavers, with a rough edge of noise,
 // fading in and out.
 engine::ClipRef Creak(const char* name, float seconds, float baseHz, float sweep, uint32_t seed) {
-  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  return Lazy(name, Count(seconds), [=] {
+  std::vector<float> s(Count(seconds));
   uint32_t noise = seed;
   double phase = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -126,12 +160,14 @@ engine::ClipRef Creak(const char* name, float seconds, float baseHz, float sweep
     double v = (0.6 * std::sin(phase) + 0.3 * std::sin(phase * 2.01) + 0.15 * n) * envelope;
     s[i] = static_cast<float>(v * 0.5);
   }
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
+  });
 }
 
 // A thud: a short falling tone with a knock of noise at the start.
 engine::ClipRef Thud(const char* name, float seconds, uint32_t seed) {
-  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  return Lazy(name, Count(seconds), [=] {
+  std::vector<float> s(Count(seconds));
   uint32_t noise = seed;
   double phase = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -142,13 +178,15 @@ engine::ClipRef Thud(const char* name, float seconds, uint32_t seed) {
     double v = std::sin(phase) * std::exp(-t * 9.0) + n * std::exp(-t * 60.0) * 0.5;
     s[i] = static_cast<float>(v * 0.7);
   }
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
+  });
 }
 
 // A footfall: a low bump that dies within a tenth of a second, with a
 // scuff of noise smoothed by a one-pole low-pass so it stays soft.
 engine::ClipRef Footfall(const char* name, float seconds, double bumpHz, double hardness, uint32_t seed) {
-  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  return Lazy(name, Count(seconds), [=] {
+  std::vector<float> s(Count(seconds));
   uint32_t noise = seed;
   double phase = 0;
   double smooth = 0;
@@ -162,14 +200,16 @@ engine::ClipRef Footfall(const char* name, float seconds, double bumpHz, double 
     double v = attack * (std::sin(phase) * std::exp(-t * 35.0) + smooth * std::exp(-t * 50.0) * (0.8 + hardness));
     s[i] = static_cast<float>(v * 0.6);
   }
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
+  });
 }
 
 // A laugh: `bursts` syllables of a hoarse voiced tone, each a little lower
 // than the one before, with breath noise between them.
 engine::ClipRef Cackle(const char* name, int bursts, double baseHz, double burstSeconds, uint32_t seed) {
   const double seconds = bursts * burstSeconds + 0.1;
-  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  return Lazy(name, Count(seconds), [=] {
+  std::vector<float> s(Count(seconds));
   uint32_t noise = seed;
   double phase = 0;
   double smooth = 0;
@@ -189,7 +229,8 @@ engine::ClipRef Cackle(const char* name, int bursts, double baseHz, double burst
     double fade = std::min(1.0, (seconds - t) / 0.1);
     s[i] = static_cast<float>((voice * harmonic * 0.35 + breath * smooth) * fade * 0.6);
   }
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
+  });
 }
 
 // Samples of a locker's parts, laid into one buffer at their own times.
@@ -240,39 +281,39 @@ void AddSqueak(std::vector<float>& s, double at, double seconds, double fromHz, 
   }
 }
 
-engine::ClipRef LockerSound(const char* name, std::vector<float> s) {
+std::vector<float> Clamped(std::vector<float> s) {
   for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
-  return engine::AudioClip::FromSamples(name, std::move(s), kRate);
+  return s;
 }
 
 }  // namespace
 
 engine::ClipRef AmbienceBed() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("ambience", Count(kBedSeconds), [] {
     std::vector<float> s = Bed();
     Normalise(s, 0.8f);
-    return engine::AudioClip::FromSamples("ambience", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef AmbienceBedWithHeartbeat() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("ambience with heartbeat", Count(kBedSeconds), [] {
     std::vector<float> s = Bed();
     // 50 beats a minute: twenty in the loop, the last ending well before it.
     for (int beat = 0; beat < 20; ++beat) AddHeartbeat(s, beat * 1.2, 0.6);
     Normalise(s, 0.8f);
-    return engine::AudioClip::FromSamples("ambience with heartbeat", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 float PauseMusicSeconds() { return 4.8f; }
 
 engine::ClipRef PauseMusic() {
-  static const engine::ClipRef clip = [] {
+  static const engine::ClipRef clip = Lazy("pause music", Count(static_cast<double>(PauseMusicSeconds())), [] {
     const double seconds = PauseMusicSeconds();
-    std::vector<float> s(static_cast<std::size_t>(seconds * kRate), 0.0f);
+    std::vector<float> s(Count(seconds), 0.0f);
     // A3 C4 E4 A4 | G4 E4 C4 B3: up the A minor chord and back down to the
     // leading note, which the restart resolves to A.
     const double notes[] = {220.0, 261.63, 329.63, 440.0, 392.0, 329.63, 261.63, 246.94};
@@ -286,37 +327,37 @@ engine::ClipRef PauseMusic() {
       if (left < 0.1) s[i] *= static_cast<float>(left / 0.1);
     }
     Normalise(s, 0.7f);
-    return engine::AudioClip::FromSamples("pause music", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef TimerStop() {
-  static const engine::ClipRef clip = [] {
-    std::vector<float> s(static_cast<std::size_t>(1.2 * kRate), 0.0f);
+  static const engine::ClipRef clip = Lazy("timer stop", Count(1.2), [] {
+    std::vector<float> s(Count(1.2), 0.0f);
     AddNote(s, 0.0, 659.25, 1.2, 0.4);   // E5
     AddNote(s, 0.12, 987.77, 1.08, 0.4); // B5
     Normalise(s, 0.7f);
-    return engine::AudioClip::FromSamples("timer stop", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef EscapeSting() {
-  static const engine::ClipRef clip = [] {
-    std::vector<float> s(static_cast<std::size_t>(3.2 * kRate), 0.0f);
+  static const engine::ClipRef clip = Lazy("escape sting", Count(3.2), [] {
+    std::vector<float> s(Count(3.2), 0.0f);
     // A2 E3 A3 C4, then the C sharp that lifts it, over the low A.
     const double notes[] = {110.0, 164.81, 220.0, 261.63, 277.18};
     for (int i = 0; i < 5; ++i) AddNote(s, i * 0.28, notes[i], 3.2 - i * 0.28, i == 4 ? 0.34 : 0.26);
     Normalise(s, 0.6f);
-    return engine::AudioClip::FromSamples("escape sting", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef ButtonClick() {
-  static const engine::ClipRef clip = [] {
-    std::vector<float> s(static_cast<std::size_t>(0.06 * kRate), 0.0f);
+  static const engine::ClipRef clip = Lazy("button click", Count(0.06), [] {
+    std::vector<float> s(Count(0.06), 0.0f);
     uint32_t noise = 5;
     double dull = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -325,8 +366,8 @@ engine::ClipRef ButtonClick() {
       double knock = std::sin(2.0 * kPi * 820.0 * t) * std::exp(-t * 90.0);
       s[i] = static_cast<float>((0.6 * knock + 0.4 * dull * std::exp(-t * 140.0)) * 0.5);
     }
-    return engine::AudioClip::FromSamples("button click", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
@@ -336,12 +377,15 @@ const std::vector<engine::ClipRef>& LockerOpen() {
     std::vector<engine::ClipRef> out;
     const double hinge[] = {620.0, 540.0};
     for (int k = 0; k < 2; ++k) {
-      std::vector<float> s(static_cast<std::size_t>(0.6 * kRate), 0.0f);
-      AddRing(s, 0.0, 1850.0 + 160.0 * k, 60.0, 0.35, 61 + k);
-      AddKnock(s, 0.02, 140.0, 0.35, 63 + k);
-      AddRing(s, 0.03, 310.0 - 20.0 * k, 9.0, 0.25, 65 + k);
-      AddSqueak(s, 0.08, 0.42, hinge[k], hinge[k] * 1.5, 0.12);
-      out.push_back(LockerSound(k == 0 ? "locker open 1" : "locker open 2", std::move(s)));
+      const double hz = hinge[k];
+      out.push_back(Lazy(k == 0 ? "locker open 1" : "locker open 2", Count(0.6), [k, hz] {
+        std::vector<float> s(Count(0.6), 0.0f);
+        AddRing(s, 0.0, 1850.0 + 160.0 * k, 60.0, 0.35, 61 + k);
+        AddKnock(s, 0.02, 140.0, 0.35, 63 + k);
+        AddRing(s, 0.03, 310.0 - 20.0 * k, 9.0, 0.25, 65 + k);
+        AddSqueak(s, 0.08, 0.42, hz, hz * 1.5, 0.12);
+        return Clamped(std::move(s));
+      }));
     }
     return out;
   }();
@@ -353,12 +397,14 @@ const std::vector<engine::ClipRef>& LockerClose() {
   static const std::vector<engine::ClipRef> clips = [] {
     std::vector<engine::ClipRef> out;
     for (int k = 0; k < 2; ++k) {
-      std::vector<float> s(static_cast<std::size_t>(0.55 * kRate), 0.0f);
-      AddSqueak(s, 0.0, 0.12, 700.0 - 60.0 * k, 520.0, 0.08);
-      AddKnock(s, 0.1, 95.0 + 10.0 * k, 0.8, 71 + k);
-      AddRing(s, 0.1, 280.0 + 25.0 * k, 7.0, 0.45, 73 + k);
-      AddRing(s, 0.16, 2100.0 - 150.0 * k, 80.0, 0.3, 75 + k);
-      out.push_back(LockerSound(k == 0 ? "locker close 1" : "locker close 2", std::move(s)));
+      out.push_back(Lazy(k == 0 ? "locker close 1" : "locker close 2", Count(0.55), [k] {
+        std::vector<float> s(Count(0.55), 0.0f);
+        AddSqueak(s, 0.0, 0.12, 700.0 - 60.0 * k, 520.0, 0.08);
+        AddKnock(s, 0.1, 95.0 + 10.0 * k, 0.8, 71 + k);
+        AddRing(s, 0.1, 280.0 + 25.0 * k, 7.0, 0.45, 73 + k);
+        AddRing(s, 0.16, 2100.0 - 150.0 * k, 80.0, 0.3, 75 + k);
+        return Clamped(std::move(s));
+      }));
     }
     return out;
   }();
@@ -380,9 +426,9 @@ const std::vector<engine::ClipRef>& ShortLaughs() {
 
 engine::ClipRef ChaseDrone() {
   // Whole periods of every partial in 4 s, so the loop has no seam.
-  static const engine::ClipRef clip = [] {
-    constexpr double kSeconds = 4.0;
-    std::vector<float> s(static_cast<std::size_t>(kSeconds * kRate));
+  constexpr double kSeconds = 4.0;
+  static const engine::ClipRef clip = Lazy("chase drone", Count(kSeconds), [] {
+    std::vector<float> s(Count(kSeconds));
     const double pi2 = 2.0 * 3.14159265358979;
     for (std::size_t i = 0; i < s.size(); ++i) {
       double t = static_cast<double>(i) / kRate;
@@ -390,8 +436,8 @@ engine::ClipRef ChaseDrone() {
       double pulse = 0.75 + 0.25 * std::sin(pi2 * 1.0 * t);  // a slow heartbeat-like swell
       s[i] = static_cast<float>(v * pulse * 0.45);
     }
-    return engine::AudioClip::FromSamples("chase drone", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
@@ -420,9 +466,9 @@ engine::ClipRef DoorClose() {
 }
 
 engine::ClipRef ScareSting() {
-  static const engine::ClipRef clip = [] {
-    const double seconds = 1.6;
-    std::vector<float> s(static_cast<std::size_t>(seconds * kRate), 0.0f);
+  constexpr double seconds = 1.6;
+  static const engine::ClipRef clip = Lazy("scare sting", Count(seconds), [] {
+    std::vector<float> s(Count(seconds), 0.0f);
     uint32_t noise = 71;
     double smooth = 0;
     // A cluster of clashing, rasping tones a semitone apart, bending up
@@ -447,30 +493,30 @@ engine::ClipRef ScareSting() {
       s[i] = static_cast<float>(v * scream + smooth * attack * std::exp(-t * 7.0) * 0.9 + thump * 0.9);
     }
     Normalise(s, 0.9f);
-    return engine::AudioClip::FromSamples("scare sting", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef PopUpChime() {
-  static const engine::ClipRef clip = [] {
-    std::vector<float> s(static_cast<std::size_t>(0.9 * kRate), 0.0f);
+  static const engine::ClipRef clip = Lazy("pop-up chime", Count(0.9), [] {
+    std::vector<float> s(Count(0.9), 0.0f);
     AddNote(s, 0.0, 523.25, 0.9, 0.35);   // C5
     AddNote(s, 0.08, 783.99, 0.82, 0.3);  // G5
     Normalise(s, 0.5f);
-    return engine::AudioClip::FromSamples("pop-up chime", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 
 engine::ClipRef EmptyThud() {
-  static const engine::ClipRef clip = [] {
-    std::vector<float> s(static_cast<std::size_t>(0.7 * kRate), 0.0f);
+  static const engine::ClipRef clip = Lazy("empty cabinet", Count(0.7), [] {
+    std::vector<float> s(Count(0.7), 0.0f);
     AddNote(s, 0.0, 196.0, 0.7, 0.35);   // G3, then down a tritone
     AddNote(s, 0.14, 138.59, 0.56, 0.3);
     Normalise(s, 0.45f);
-    return engine::AudioClip::FromSamples("empty cabinet", std::move(s), kRate);
-  }();
+    return s;
+  });
   return clip;
 }
 

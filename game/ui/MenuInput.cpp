@@ -1,6 +1,8 @@
 #include "game/ui/MenuInput.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/ui/PointerEvents.hpp"
+#include "game/ui/UIButton.hpp"
 
 namespace menuinput {
 namespace {
@@ -22,5 +24,18 @@ bool PressDown() { return Went(Key::Enter, PadButton::A); }
 bool PressUp() { return engine::Input::GetKeyUp(Key::Enter) || engine::Input::System().GetPadButtonUp(PadButton::A); }
 bool Back() { return Went(Key::Escape, PadButton::B); }
 bool Pause() { return Went(Key::Escape, PadButton::Start); }
+
+void PressChosen(const std::vector<engine::Ref<UIButton>>& buttons, int chosen, int& held) {
+  const engine::PointerEventData key;
+  if (PressDown()) {
+    held = chosen;
+    buttons[static_cast<std::size_t>(held)]->OnPointerDown(key);
+  }
+  if (PressUp() && held >= 0) {
+    UIButton& b = *buttons[static_cast<std::size_t>(held)];
+    held = -1;
+    b.OnPointerUp(key);
+  }
+}
 
 }  // namespace menuinput

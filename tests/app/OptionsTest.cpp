@@ -30,6 +30,27 @@ TEST(OptionsTest, ReadsEveryKindOfValue) {
   EXPECT_EQ(o.atFrame, 30);
 }
 
+TEST(OptionsTest, TheBotsSkillIsAnOptionalValue) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* skill;
+    int64_t frames;  // a following flag is not taken for the skill
+  } cases[] = {
+      {{"--bot", "--frames", "5"}, "expert", 5},
+      {{"--bot", "novice", "--frames", "6"}, "novice", 6},
+      {{"--bot=novice", "--frames", "7"}, "novice", 7},
+      {{"--frames", "8", "--bot", "expert"}, "expert", 8},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, o, error)) << error;
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.botSkill, c.skill);
+    EXPECT_EQ(o.frames, c.frames);
+  }
+}
+
 TEST(OptionsTest, RefusesBadFlagsAndValuesWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -49,6 +70,8 @@ TEST(OptionsTest, RefusesBadFlagsAndValuesWithAReason) {
       {{"--set-setting", "novalue"}, "KEY=VALUE"},
       {{"--input="}, "--input expects a file"},
       {{"--record"}, "--record needs a value"},
+      {{"--bot=clever"}, "--bot expects novice or expert, not 'clever'"},
+      {{"--bot", "clever"}, "unknown option 'clever'"},
   };
   for (const Case& c : cases) {
     Options o;

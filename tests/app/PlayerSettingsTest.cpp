@@ -67,6 +67,8 @@ float MixedGain(engine::World& world, engine::AudioGroup group) {
   auto& o = world.CreateObject("Probe");
   auto& source = o.AddComponent<engine::AudioSource>();
   source.clip = sounds::ButtonClick();
+  // Made now: a clip made in code joins the mix only once its samples exist.
+  sounds::ButtonClick()->Samples();
   source.group = group;
   source.Play();
   std::vector<engine::VoiceState> voices;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays an escape from start to end through scripted input and checks that
 # the next `--scores` lists exactly that one escape time; then plays it again
-# helped by a test key and checks that that run keeps no time.
+# helped by a test key and checks that that run keeps no time, and at
+# Practice (no enemy), which keeps none either.
 #
 # In a room where the player starts at the lock (tests/escape/room.json,
 # scene 2, seed 7, at Normal with a difficulty file that leaves the enemy
@@ -116,6 +117,14 @@ if [[ $(grep -c 'reports no score' <<<"$log") != 1 ]]; then
 fi
 if [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 0 ]] || grep -q 'games service: reported' <<<"$log"; then
   echo "expected no escape time after an escape helped by a test key" >&2
+  exit 1
+fi
+# The same escape at Practice: the lock opens, no time is kept.
+log=$(run "$frames" "$work/escape.txt" "$work/practice" --difficulty practice)
+scores=$("$program" --headless --scores --data-dir "$work/practice" --difficulty normal)
+if ! grep -q 'practice: the escape time is not kept' <<<"$log" || grep -q 'games service: reported' <<<"$log" ||
+   [[ $(grep -c '^ *[0-9]*\. ' <<<"$scores") != 0 ]]; then
+  echo "expected no escape time after an escape at Practice" >&2
   exit 1
 fi
 echo "passed"

@@ -98,6 +98,20 @@ TEST_F(SceneTest, SwitchedOffRendererIsNotDrawn) {
   EXPECT_TRUE(AtWorld(cam, boxTop).IsGrey());
 }
 
+TEST_F(SceneTest, ACameraDrawsOnlyTheLayersOfItsMask) {
+  DarkFloorAndRedBox();
+  Camera& cam = TopCamera();
+  const Vec3 boxTop{3, 1, 0};
+  redBox_->sceneObject().SetLayer(11);
+  cam.cullingMask = ~(1u << 11);
+  Frame();
+  EXPECT_TRUE(AtWorld(cam, boxTop).IsGrey()) << AtWorld(cam, boxTop);
+  EXPECT_GT(AtWorld(cam, {-3, 0, 0}).Brightness(), 20) << "the floor's layer is still drawn";
+  cam.cullingMask = ~(1u << 12);
+  Frame();
+  EXPECT_TRUE(IsRed(AtWorld(cam, boxTop)));
+}
+
 TEST_F(SceneTest, HighestDepthEnabledCameraDraws) {
   DarkFloorAndRedBox();
   Camera& low = TopCamera();

@@ -624,27 +624,7 @@ TEST(SettingsStore, RepeatedDamageKeepsEveryDamagedFile) {
 
 // Runs fn in a child process, as the unprivileged account when the tests run
 // as root (root writes through any mode bits), and gives what it printed.
-std::string InChild(const std::function<std::string()>& fn, bool unprivileged) {
-  int out[2];
-  if (::pipe(out) != 0) return "pipe failed";
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(out[0]);
-    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
-    const std::string text = fn();
-    ssize_t written = ::write(out[1], text.data(), text.size());
-    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 5);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "[child failed: " + std::to_string(status) + "]";
-  return text;
-}
+using testsupport::InChild;
 
 std::vector<std::string> FolderListing(const std::string& dir) {
   std::vector<std::string> names;

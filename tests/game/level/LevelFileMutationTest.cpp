@@ -13,6 +13,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scenes/SceneManager.hpp"
+#include "game/flow/DifficultyChoice.hpp"
+#include "game/level/DifficultyFile.hpp"
 #include "game/level/LevelFile.hpp"
 #include "game/scenes/LevelScenes.hpp"
 
@@ -117,11 +119,11 @@ class Mutator {
 
 // Plays a level that loaded for a few seconds of game time; gives the
 // errors it logged.
-std::string Play(const LevelData& level) {
+std::string Play(const LevelData& level, const DifficultyLevels& difficulties = DifficultyLevels()) {
   engine::Log::Clear();
   const LevelData generated = level.layout ? ReadLevelFile("levels/generated.json") : level;
   const LevelData laidOut = level.layout ? level : ReadLevelFile("levels/cellar.json");
-  RegisterLevelScenes(generated, laidOut);
+  RegisterLevelScenes(generated, laidOut, difficulties);
   engine::Random::Shared().Seed(3);
   std::string errors;
   {
@@ -167,6 +169,39 @@ TEST(LevelFileMutationTest, EveryMutantOfTheShippedLevelsLoadsOrIsRefusedCleanly
       EXPECT_EQ(Play(level), "") << mutant.substr(0, 2000);
     }
   }
+  engine::Log::SetOutputLevel(quiet);
+  std::printf("%d refused, %d loaded, %d of them played\n", refused, loaded, played);
+}
+
+TEST(LevelFileMutationTest, EveryMutantOfTheDifficultyFileLoadsOrIsRefusedCleanlyAndEachDifficultyPlays) {
+  const engine::LogLevel quiet = engine::Log::OutputLevel();
+  engine::Log::SetOutputLevel(engine::LogLevel::None);
+  Mutator mutate(20270102);
+  const std::string text = ReadAll("levels/difficulty.json");
+  const json original = json::parse(text);
+  const LevelData house = ReadLevelFile("levels/cellar.json");
+  int refused = 0, loaded = 0, played = 0;
+  for (int i = 0; i < 800; ++i) {
+    const std::string mutant = i % 2 ? mutate.MutateText(text) : mutate.MutateValue(original);
+    DifficultyLevels difficulties;
+    try {
+      difficulties = DifficultyLevels::Parse(mutant, "mutant.json");
+    } catch (const LevelFileError& e) {
+      ++refused;
+      EXPECT_EQ(std::string(e.what()).rfind("mutant.json: ", 0), 0u) << e.what();
+      continue;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "not a clean error: " << e.what() << "\n" << mutant.substr(0, 2000);
+      continue;
+    }
+    ++loaded;
+    if (mutate.Pick(6) != 0) continue;
+    ++played;
+    // The values a mutant lets through, at one of the four, in the house.
+    SetRunDifficulty(kDifficulties[mutate.Pick(kDifficulties.size())]);
+    EXPECT_EQ(Play(house, difficulties), "") << mutant.substr(0, 2000);
+  }
+  SetRunDifficulty(std::nullopt);
   engine::Log::SetOutputLevel(quiet);
   std::printf("%d refused, %d loaded, %d of them played\n", refused, loaded, played);
 }

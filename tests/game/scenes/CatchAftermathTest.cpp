@@ -12,6 +12,11 @@
 #include "game/enemy/RipperAI.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/interactables/Cabinet.hpp"
+#include "game/interactables/Inventory.hpp"
+#include "game/interactables/ItemManager.hpp"
+#include "game/ui/UIButton.hpp"
+#include "game/ui/UIImage.hpp"
 
 namespace {
 
@@ -84,4 +89,43 @@ TEST_F(CatchAftermathTest, TheLastCatchHoldsTheFinalScreenThenStartsTheLevelOver
   EXPECT_FALSE(again.jumpScareFinal->ActiveSelf());
   EXPECT_FALSE(PlayerMovement::instance->IsCatched);
   EXPECT_TRUE(PlayerMovement::instance->canControl);
+}
+
+// The house: USE held at a cabinet with a candy when the enemy arrives.
+// The finger stays down through the scare and the respawn, and no candy
+// comes of it: the cabinet is as it was, the inventory empty.
+TEST(CatchDuringAHoldTest, NoCandyIsAwardedAfterTheCatch) {
+  RegisterLevelScenes(ReadLevelFile("levels/generated.json"), ReadLevelFile("levels/cellar.json"));
+  {
+    engine::World world(engine::WorldOptions{1.0 / 60});
+    world.GetSystem<engine::SceneManager>().LoadSceneNow(kLaidOutLevelIndex);
+    for (int i = 0; i < 5; ++i) world.Step();
+    PlayerMovement& me = *PlayerMovement::instance;
+    Cabinet* cabinet = nullptr;
+    for (Cabinet* c : world.FindObjectsOfType<Cabinet>()) {
+      if (c->candy) cabinet = c;
+    }
+    ASSERT_NE(cabinet, nullptr);
+    const engine::Vec3 f = cabinet->transform().Forward();
+    const engine::Vec3 flat = engine::math::Normalized(engine::Vec3(f.x, 0, f.z));
+    const engine::Vec3 at = cabinet->transform().Position() - 0.3f * flat;
+    me.SetPosition({at.x, 0.02f, at.z});
+    me.GetTransform().SetRotation(engine::math::LookRotation(flat));
+    for (int i = 0; i < 3; ++i) world.Step();
+    ASSERT_EQ(me.InteractableObject.Get(), cabinet);
+    me.interactButton->IsPressed = true;
+    for (int i = 0; i < 120; ++i) world.Step();  // two of the three seconds
+    ASSERT_NE(RipperAI::instance, nullptr);
+    RipperAI::instance->CatchPlayer();
+    ASSERT_TRUE(me.IsCatched);
+    for (int i = 0; i < 300 && me.IsCatched; ++i) world.Step();
+    ASSERT_FALSE(me.IsCatched) << "respawned";
+    me.interactButton->IsPressed = false;
+    for (int i = 0; i < 240; ++i) world.Step();
+    EXPECT_FALSE(cabinet->IsOpen);
+    EXPECT_EQ(Inventory::instance->CandiesCount, 0);
+    EXPECT_FALSE(ItemManager::instance->candyPopUp->sceneObject().ActiveInHierarchy() &&
+                 !ItemManager::instance->candyPopUp->hidden);
+  }
+  engine::SceneManager::ClearRegistry();
 }

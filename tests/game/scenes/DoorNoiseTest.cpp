@@ -77,3 +77,33 @@ TEST_F(DoorNoiseTest, APlayersDoorIsAsLoudAsTheStepsAndHeardFiveOutOnOpeningAndS
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(closed, 1);
 }
+
+// A door swung open and shut again and again (a player dithering on the
+// sill, grazing the edge of the doorway's volume) still makes a noise at
+// each swing, but the doorway shows one ring at a time, drawn over from the
+// start, where it stacked a dozen.
+TEST_F(DoorNoiseTest, ADoorSwungAgainWhileItsRingGrowsRedrawsThatRing) {
+  MazeDoor& door = Door();
+  MazeDoor& far = Door(1, MazeDirection::West);
+  int mostRings = 0, fresh = 0;  // fresh: swings whose ring starts over
+  const int swings = 12;
+  for (int k = 0; k < swings; ++k) {
+    // Open from this side, shut from the far one, as the volumes report.
+    if (k % 2 == 0) {
+      door.OnPlayerEntered();
+    } else {
+      far.OnPlayerExited();
+    }
+    std::vector<NoizeWave*> rings = WavesOfReach(5);
+    for (NoizeWave* w : WavesOfReach(6)) rings.push_back(w);
+    fresh += rings.size() == 1 && rings[0]->tform->LocalScale().x <= 3.0f / 60 + 1e-4f;
+    for (int i = 0; i < 4; ++i) {
+      world.Step();
+      rings = WavesOfReach(5);
+      for (NoizeWave* w : WavesOfReach(6)) rings.push_back(w);
+      mostRings = std::max(mostRings, static_cast<int>(rings.size()));
+    }
+  }
+  EXPECT_EQ(mostRings, 1);
+  EXPECT_EQ(fresh, swings) << "each swing is heard anew";
+}

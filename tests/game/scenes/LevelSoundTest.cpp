@@ -4,9 +4,14 @@
 // leaderboard panel.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/LaidOutLevel.hpp"
 
+#include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
@@ -92,6 +97,19 @@ TEST_F(LevelSoundTest, PausingSwapsTheAmbienceForThePauseMusicAndBack) {
   gm.PauseGame();
   EXPECT_TRUE(Bed().isPlaying());
   EXPECT_FALSE(Music().source().isPlaying());
+}
+
+// With no one to hear it, a level plays its sounds by their lengths alone:
+// the ambience is made only once a sound device takes its snapshot.
+TEST_F(LevelSoundTest, TheAmbienceIsMadeOnlyWhenADeviceIsToPlayIt) {
+  Steps(60);
+  ASSERT_TRUE(Bed().isPlaying());
+  EXPECT_FALSE(Bed().clip->SamplesMade());
+  std::vector<engine::VoiceState> voices;
+  engine::SnapshotSources(world.GetSystem<engine::AudioSystem>(), voices);
+  // Made beside the game, in well under a second.
+  for (int i = 0; i < 500 && !Bed().clip->SamplesMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Bed().clip->SamplesMade());
 }
 
 TEST_F(LevelSoundTest, TheEscapeFadesTheAmbienceAndTheTimeReachesTheLeaderboard) {

@@ -15,6 +15,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "game/effects/PlayerCamera.hpp"
+#include "game/flow/DifficultyChoice.hpp"
+#include "game/level/DifficultyFile.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/scenes/LevelScenes.hpp"
 
@@ -44,7 +46,12 @@ Worst Walk(const char* shipped, int width, int height) {
   room.camera = level.camera;
   room.player = level.player;
   room.movePad = level.movePad;
-  RegisterLevelScenes(room, room);
+  // No enemy: a catch would start the level over under the walk.
+  RegisterLevelScenes(room, room,
+                      DifficultyLevels::Parse(R"({"practice": {"enemy": false}, "easy": {"enemy": false},
+                                                  "normal": {"enemy": false}, "hard": {"enemy": false}})",
+                                              "no-enemy.json"));
+  SetRunDifficulty(Difficulty::Normal);
   engine::Random::Shared().Seed(3);
   engine::World world(engine::WorldOptions{1.0 / 60});
   world.GetSystem<engine::RenderSystem>().SetScreenSize(width, height);
@@ -89,6 +96,8 @@ Worst Walk(const char* shipped, int width, int height) {
     hold(w.a, w.b, 110);                          // out, nearly two cells
     hold(opposite(w.a), opposite(w.b), 110);      // turned straight back
   }
+  EXPECT_EQ(&player, PlayerMovement::instance) << "the level started over during the walk";
+  SetRunDifficulty(std::nullopt);
   engine::SceneManager::ClearRegistry();
   return worst;
 }

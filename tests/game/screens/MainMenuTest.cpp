@@ -10,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/scenes/LevelScenes.hpp"
 #include "game/screens/MenuScene.hpp"
 #include "engine/storage/Settings.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MainMenu.hpp"
@@ -337,7 +339,7 @@ TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
 // keys, and Escape back to the menu; the leaderboard opens over it and
 // Escape closes that first.
 TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
-  enum class Way { FingerOnMainMenu, KeysToMainMenu, EscapeKey, EnterPlaysAgain, FingerPlaysAgainAdsOff };
+  enum class Way { FingerOnMainMenu, KeysToMainMenu, PadToMainMenu, EscapeKey, EnterPlaysAgain, FingerPlaysAgainAdsOff };
   struct Case {
     const char* name;
     Way way;
@@ -346,6 +348,7 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
   const Case cases[] = {
       {"a finger on Main menu", Way::FingerOnMainMenu, kMainMenuIndex},
       {"Right twice, Enter", Way::KeysToMainMenu, kMainMenuIndex},
+      {"the pad's right twice, A", Way::PadToMainMenu, kMainMenuIndex},
       {"Escape", Way::EscapeKey, kMainMenuIndex},
       {"Enter on Play again, through the card", Way::EnterPlaysAgain, kLaidOutLevelIndex},
       {"a finger on Play again, no card", Way::FingerPlaysAgainAdsOff, kLaidOutLevelIndex},
@@ -401,6 +404,14 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
         tap(engine::Key::Right);
         tap(engine::Key::Enter);
         break;
+      case Way::PadToMainMenu:
+        for (engine::PadButton b : {engine::PadButton::DpadRight, engine::PadButton::DpadRight, engine::PadButton::A}) {
+          input.QueuePadButton(b, true);
+          world.Step();
+          input.QueuePadButton(b, false);
+          world.Step();
+        }
+        break;
       case Way::EscapeKey: tap(engine::Key::Escape); break;
       case Way::EnterPlaysAgain:
         tap(engine::Key::Enter);
@@ -450,4 +461,38 @@ TEST_F(MainMenuTest, TheOpenLeaderboardKeepsPressesFromTheMenuBesideIt) {
   world.Step();
   ASSERT_TRUE(world.FindByName("Leaderboard", true)->ActiveInHierarchy());
   EXPECT_NE(buttonAt(settingsAt), before);
+}
+
+// On a touch screen the menu tells no keys, until a keyboard is used there.
+TEST_F(MainMenuTest, TheRowOfKeysHidesOnATouchScreenUntilAKeyIsPressed) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  engine::SceneObject* row = world.FindByName("Keys", true);
+  ASSERT_NE(row, nullptr);
+  engine::Text& keys = *row->GetComponent<engine::Text>();
+  world.Step();
+  EXPECT_TRUE(keys.enabled()) << "a screen without fingers";
+  input.SetTouchScreen(true);
+  world.Step();
+  EXPECT_FALSE(keys.enabled());
+  input.QueueKey(engine::Key::Down, true);
+  world.Step();
+  EXPECT_TRUE(keys.enabled());
+}
+
+TEST_F(MainMenuTest, TheSettingsPanelsDifficultyShowsOnTheMenuRowOnceItCloses) {
+  engine::Settings::DeleteAll();
+  SetRunDifficulty(std::nullopt);
+  scenes().LoadSceneNow(kMainMenuIndex);
+  world.Step();
+  ASSERT_EQ(uikit::FaceOf(Button("Normal Button")).color, uikit::kFaceLit);
+  SettingsPanel& panel = *world.FindObjectOfType<SettingsPanel>(true);
+  panel.Open();
+  world.Step();
+  panel.Step(SettingsPanel::Difficulty, -1);  // easy
+  panel.Close();
+  world.RunFrames(2);
+  EXPECT_EQ(CurrentDifficulty(), Difficulty::Easy);
+  EXPECT_EQ(uikit::FaceOf(Button("Easy Button")).color, uikit::kFaceLit);
+  EXPECT_EQ(uikit::FaceOf(Button("Normal Button")).color, uikit::kFace);
+  engine::Settings::DeleteAll();
 }

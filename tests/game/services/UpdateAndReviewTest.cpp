@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/storage/Settings.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -172,7 +173,7 @@ TEST_F(ServicesTest, TheRatingPanelKeepsTheAnswer) {
   ASSERT_TRUE(panels.rating->IsAsking());
   EXPECT_TRUE(panels.rating->panel->ActiveSelf());
   panels.rating->stars[3]->OnPointerUp({});
-  world.RunFrames(60);
+  world.RunFrames(100);
   EXPECT_FALSE(panels.rating->panel->ActiveSelf());
   EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 4);
 
@@ -187,7 +188,68 @@ TEST_F(ServicesTest, TheRatingPanelKeepsTheAnswer) {
   world.Step();
   ASSERT_TRUE(review->reviewInfo.has_value());
   panels.rating->Answer(5);
-  world.RunFrames(60);
+  world.RunFrames(100);
   EXPECT_FALSE(review->reviewInfo.has_value());
   EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 5);
+}
+
+// The stars light up to the one under the resting mouse or the finger held
+// down, before anything is given; the finger's star is the one under it when
+// it lifts; then a thank-you for that many stars, with nothing left to
+// decline, before the panel goes.
+TEST_F(ServicesTest, TheStarsLightUnderThePointerAndTheThanksNamesTheStars) {
+  auto& input = world.GetSystem<engine::InputSystem>();
+  input.SetScreenSize({1920, 1080});
+  InAppReview* review = nullptr;
+  {
+    engine::World::BuildScope build(world);
+    review = &world.CreateObject("Review").AddComponent<InAppReview>();
+  }
+  world.Step();
+  review->DrawReviewDialogue();
+  RatingPanel& rating = *panels.rating;
+  auto centre = [&](int star) {
+    const auto c = engine::RectTransform::Of(rating.stars[static_cast<std::size_t>(star - 1)]->sceneObject()).WorldCorners();
+    return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+  };
+  world.Step();
+  EXPECT_EQ(rating.Lit(), 0);
+
+  input.SetHoverPosition(centre(3));
+  world.Step();
+  EXPECT_EQ(rating.Lit(), 3) << "under the mouse";
+  input.SetHoverPosition(engine::Vec2(5, 5));
+  world.Step();
+  EXPECT_EQ(rating.Lit(), 0) << "off the stars: the choice so far";
+  input.SetHoverPosition(std::nullopt);
+
+  input.QueuePress(centre(2));
+  world.Step();
+  EXPECT_EQ(rating.Lit(), 2) << "under the finger, before the tap";
+  EXPECT_TRUE(rating.IsAsking());
+  input.QueueMove(centre(4));
+  world.Step();
+  EXPECT_EQ(rating.Lit(), 4);
+  input.QueueRelease(centre(4));
+  world.Step();
+  EXPECT_EQ(rating.caption->text, "Thank you for the 4 stars!");
+  EXPECT_FALSE(rating.notNow->sceneObject().ActiveSelf());
+  EXPECT_EQ(rating.Lit(), 4);
+  world.RunFrames(60);
+  EXPECT_TRUE(rating.panel->ActiveSelf()) << "the thanks stays a moment";
+  world.RunFrames(60);
+  EXPECT_FALSE(rating.panel->ActiveSelf());
+  EXPECT_EQ(settings.GetInt(ReviewManager::kStarsKey, -1), 4);
+
+  // Asked again, one star by the keys: said in the singular, and "Not now"
+  // is back.
+  review->DrawReviewDialogue();
+  EXPECT_TRUE(rating.notNow->sceneObject().ActiveSelf());
+  for (engine::Key k : {engine::Key::Left, engine::Key::Left, engine::Key::Left, engine::Key::Enter}) {
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  }
+  EXPECT_EQ(rating.caption->text, "Thank you for the 1 star!");
 }
