@@ -27,7 +27,11 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
   // Opaque, over the whole end-game screen and its button.
   engine::RectTransform& panel = Rect(w, "Leaderboard", canvas, {0.5f, 0.5f}, {0, 0}, {960, 940});
-  Picture(panel, uikit::kEdge, nullptr, true);
+  // Past the panel's edges to the screen's: dims what lies beneath and takes
+  // its touches, since the menu's buttons beside the panel still answered.
+  Picture(Rect(w, "Shade", panel.transform(), {0.5f, 0.5f}, {0, 0}, {8000, 8000}), engine::Color(0, 0, 0, 0.6f),
+          nullptr, true);
+  Picture(uikit::Stretch(w, "Edge", panel.transform()), uikit::kEdge, nullptr, true);
   Picture(uikit::Stretch(w, "Fill", panel.transform()), engine::Color(0.06f, 0.05f, 0.055f, 1))
       .rectTransform()
       ->SetSizeDelta({-8, -8});

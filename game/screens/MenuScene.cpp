@@ -298,6 +298,8 @@ class MenuControls : public engine::Component {
                      : applies ? "Seed  " + shown
                                : "Seed  (grown maze only)";
     seedText->color = applies ? uikit::kInk : uikit::kDimInk;
+    // The longer note would wrap over the field's edges at the label's size.
+    seedText->fontSize = applies ? 38 : 30;
     if (padText) padText->text = Digits() == 0 ? (seed.empty() ? "random" : "-") : seed;
   }
 

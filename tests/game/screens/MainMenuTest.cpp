@@ -16,6 +16,8 @@
 #include "engine/storage/Settings.hpp"
 #include "game/flow/DifficultyChoice.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
@@ -425,6 +427,40 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
     EXPECT_EQ(scenes().ActiveSceneIndex(), c.scene);
     EXPECT_EQ(AdCheatDetection::reloadCount, reloads + (c.scene == kLaidOutLevelIndex ? 1 : 0));
   }
+}
+
+// A button's label that wraps spills over its box's edges, so every label on
+// the menu's buttons keeps to one line for either level choice.
+TEST_F(MainMenuTest, EveryButtonLabelKeepsToOneLineForEitherLevel) {
+  for (const char* level : {"Grown Button", "House Button"}) {
+    Press(level);
+    world.Step();
+    for (engine::Text* t : world.FindObjectsOfType<engine::Text>()) {
+      if (t->text.empty() || !t->sceneObject().GetComponentInParent<UIButton>()) continue;
+      EXPECT_EQ(t->Layout().lineWidths.size(), 1u) << level << ": \"" << t->text << "\" wraps";
+    }
+  }
+}
+
+// The leaderboard stands over the menu: a press beside it on a menu button
+// must not reach that button.
+TEST_F(MainMenuTest, TheOpenLeaderboardKeepsPressesFromTheMenuBesideIt) {
+  world.GetSystem<engine::InputSystem>().SetScreenSize({1920, 1080});
+  world.Step();
+  // The settings button's centre: the menu's column left of the middle.
+  const engine::Vec2 settingsAt{960 - 650, 540 - 305};
+  auto& ui = world.GetSystem<engine::UISystem>();
+  auto buttonAt = [&](engine::Vec2 p) -> UIButton* {
+    engine::RaycastHit hit = ui.Raycast(p);
+    return hit ? hit.graphic->sceneObject().GetComponentInParent<UIButton>() : nullptr;
+  };
+  UIButton* before = buttonAt(settingsAt);
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(before->sceneObject().Name(), "Settings Button");
+  Press("Leaderboard Button");
+  world.Step();
+  ASSERT_TRUE(world.FindByName("Leaderboard", true)->ActiveInHierarchy());
+  EXPECT_NE(buttonAt(settingsAt), before);
 }
 
 // On a touch screen the menu tells no keys, until a keyboard is used there.
