@@ -421,13 +421,15 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   // The level row: three choices, the chosen one lit.
   engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 75}, {520, 86});
   uikit::ButtonLook third = look;
-  third.fontSize = 28;
+  // Two short lines each: one line of three would have to be too small to
+  // read on a phone.
+  third.fontSize = 30;
   UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 86},
-                                  "Grown maze", third, false);
+                                  "Grown\nmaze", third, false);
   UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 86},
-                                  "Today's maze", third, false);
+                                  "Today's\nmaze", third, false);
   UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 86},
-                                  "The house", third, false);
+                                  "The\nhouse", third, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;

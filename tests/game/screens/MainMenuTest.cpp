@@ -4,6 +4,8 @@
 // for the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -429,15 +431,22 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
   }
 }
 
-// A button's label that wraps spills over its box's edges, so every label on
-// the menu's buttons keeps to one line for either level choice.
-TEST_F(MainMenuTest, EveryButtonLabelKeepsToOneLineForEitherLevel) {
+// A button's label that does not fit spills over its box's edges, so every
+// label on the menu's buttons keeps inside its box for either level choice:
+// no line wider than the box, no more lines than its height holds, and no
+// line broken where the label has no break of its own.
+TEST_F(MainMenuTest, EveryButtonLabelKeepsInsideItsBoxForEitherLevel) {
   for (const char* level : {"Grown Button", "House Button"}) {
     Press(level);
     world.Step();
     for (engine::Text* t : world.FindObjectsOfType<engine::Text>()) {
       if (t->text.empty() || !t->sceneObject().GetComponentInParent<UIButton>()) continue;
-      EXPECT_EQ(t->Layout().lineWidths.size(), 1u) << level << ": \"" << t->text << "\" wraps";
+      const engine::TextLayout layout = t->Layout();
+      const engine::Rect box = t->rectTransform()->rect();
+      const auto breaks = static_cast<std::size_t>(std::count(t->text.begin(), t->text.end(), '\n'));
+      EXPECT_EQ(layout.lineWidths.size(), breaks + 1) << level << ": \"" << t->text << "\" wraps";
+      EXPECT_LE(layout.width, box.width) << level << ": \"" << t->text << "\" is wider than its box";
+      EXPECT_LE(layout.height, box.height) << level << ": \"" << t->text << "\" is taller than its box";
     }
   }
 }
