@@ -77,6 +77,17 @@ const char* Usage() {
          "  --ads MODE             on (default), off (no advertisement loads) or test\n"
          "                         (advertisements marked as tests)\n"
          "  --ads-game-id ID       the game's identifier with the advertising service\n"
+         "  --version              print 'maze-escape VERSION' and exit\n"
+         "  --leaderboard-url URL  the online scores server for this run (else the setting\n"
+         "                         leaderboard-url; empty: escape times stay on this machine)\n"
+         "  --online               with --scores: print the online board of the house\n"
+         "  --verify-run FILE      replay a level run recorded by the game (its '# run' lines\n"
+         "                         give the level's start) headless, and print 'verify:\n"
+         "                         escaped MS FRAME' or 'verify: not-escaped FRAMES'\n"
+         "  --daily                play today's maze (its seed from the UTC date; its own\n"
+         "                         online board)\n"
+         "  --watch URL            fetch a verified run from the scores server\n"
+         "                         (http://HOST:PORT/v1/runs/ID) and play it back\n"
          "  --difficulty NAME      practice (no enemy), easy, normal or hard, for this run\n"
          "                         (default: the stored setting 'difficulty', else normal)\n";
 }
@@ -156,12 +167,33 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
        }},
       {"--ads-game-id", [&](const std::string& v) { o.adsGameId = v; return !v.empty() || (error = "expects an identifier", false); }},
       {"--report-score", intIn(0, std::numeric_limits<int64_t>::max(), [&](int64_t n) { o.reportScores.push_back(n); })},
+      {"--leaderboard-url",
+       [&](const std::string& v) {
+         if (!v.empty() && v.rfind("http://", 0) != 0) {
+           error = "expects an http:// address, not '" + v + "'";
+           return false;
+         }
+         o.leaderboardUrl = v;
+         return true;
+       }},
+      {"--verify-run", [&](const std::string& v) { o.verifyRun = v; return !v.empty() || (error = "expects a file", false); }},
+      {"--watch",
+       [&](const std::string& v) {
+         if (v.rfind("http://", 0) != 0) {
+           error = "expects an http:// address of a run, not '" + v + "'";
+           return false;
+         }
+         o.watch = v;
+         return true;
+       }},
       {"--get-setting", [&](const std::string& v) { o.getSettings.push_back(v); return !v.empty() || (error = "expects a key", false); }},
   };
   const std::map<std::string, bool*> flags = {{"--help", &o.help},       {"-h", &o.help},
                                               {"--headless", &o.headless}, {"--mute", &o.mute},
                                               {"--debug-draw", &o.debugDraw},
                                               {"--state-hash", &o.stateHash}, {"--scores", &o.scores},
+                                              {"--version", &o.version},     {"--online", &o.online},
+                                              {"--daily", &o.daily},
                                               {"--test-keys", &o.testKeys}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -212,6 +244,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = arg + " " + error;
       return false;
     }
+  }
+  if (o.daily && o.mazeSeed) {
+    error = "--daily grows today's maze: it takes no --maze-seed";
+    return false;
+  }
+  if (o.online && !o.scores) {
+    error = "--online needs --scores";
+    return false;
+  }
+  if (!o.verifyRun.empty() && (!o.inputFile.empty() || o.bot || !o.watch.empty() || o.testKeys)) {
+    error = "--verify-run plays its own file as it was played: it takes no --input, --bot, --watch or --test-keys";
+    return false;
+  }
+  if (!o.watch.empty() && (!o.inputFile.empty() || o.bot)) {
+    error = "--watch plays the fetched run: it takes no --input or --bot";
+    return false;
   }
   if (o.atFrame && o.screenshot.empty()) {
     error = "--at-frame needs --screenshot";

@@ -38,6 +38,12 @@ struct Options {
   std::vector<int64_t> reportScores;    // escape times to report, then exit
   std::string ads = "on";               // on, off (every load fails) or test (cards marked)
   std::string adsGameId;                // empty: the stored setting, else the build's
+  bool version = false;                 // print the program's version and exit
+  std::string leaderboardUrl;           // the online scores server for this run
+  bool online = false;                  // --scores reads the online board
+  std::string verifyRun;                // replay this level run and print its verdict
+  std::string watch;                    // fetch a verified run and play it back
+  bool daily = false;                   // play today's maze
   std::string difficulty;               // practice, easy, normal or hard; empty: the stored setting
 };
 

@@ -1,9 +1,16 @@
 #include "app/Program.hpp"
 
 #include "app/Bot.hpp"
+#include "app/LevelRun.hpp"
+#include "app/OnlineScores.hpp"
 #include "app/StateHash.hpp"
 #include "app/ScriptedInput.hpp"
 #include "app/StartupChecks.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,9 +22,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/MessageText.hpp"
 #include "engine/core/NumberText.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/WholeFile.hpp"
 #include "engine/core/StateDump.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AudioDevice.hpp"
@@ -35,7 +45,12 @@
 #include "game/flow/TestKeys.hpp"
 #include "game/maze/Maze.hpp"
 #include "game/maze/MazeDump.hpp"
+#include "game/enemy/RipperAI.hpp"
 #include "game/services/AdNetworkManager.hpp"
+#include "game/services/AppVersion.hpp"
+#include "game/services/DailyMaze.hpp"
+#include "game/services/OnlineBoards.hpp"
+#include "game/services/ScoresOutbox.hpp"
 #include "game/services/GamesService.hpp"
 #include "game/services/LeaderboardIds.hpp"
 #include "game/services/LeaderboardTable.hpp"
@@ -129,6 +144,19 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return !ec;
 }
 
+// The difficulty a run is played at: the flag's, else the stored one.
+std::string StoredDifficulty(const Options& o) {
+  if (auto d = ParseDifficulty(o.difficulty)) return DifficultyName(*d);
+  return OnlineBoards::Difficulty();
+}
+
+// The board a level run goes on.
+std::string BoardOfRun(const RunHeader& h) {
+  if (h.scene == kLaidOutLevelIndex) return OnlineBoards::HouseBoard(h.difficulty);
+  if (!h.daily.empty()) return OnlineBoards::DailyBoard(h.daily, h.difficulty);
+  return OnlineBoards::MazeBoard(h.mazeSeed.value_or(0), h.difficulty);
+}
+
 }  // namespace
 
 // Everything a run holds, in the order it is built (and so torn down in the
@@ -141,6 +169,10 @@ struct Session::State {
     audio.reset();
     platform.reset();
     world.reset();
+    GamesService::SetReportObserver(nullptr);
+    OnlineBoards::SetWatcher(nullptr);
+    OnlineBoards::Shutdown();
+    if (sender) sender->Stop();
     if (scores) GamesService::Install(nullptr);
     if (store) engine::Settings::Install(nullptr);
   }
@@ -149,6 +181,8 @@ struct Session::State {
   bool Frame();
   int Finish();
   bool StartDrawing();
+  void LevelBuilt(int buildIndex);
+  void AfterStep();
 
   Options options;
   std::unique_ptr<engine::SettingsStore> store;
@@ -160,6 +194,20 @@ struct Session::State {
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<engine::AudioDevice> audio;
   std::unique_ptr<Bot> bot;
+  // Online: every level run's recording, the escapes waiting to be sent
+  // and the sender.
+  std::string leaderboardUrl;
+  LevelRunRecorder levelRun;
+  std::optional<int64_t> reportedScore;
+  bool escapeHandled = false;
+  std::unique_ptr<OutboxSender> sender;
+  // --verify-run and --watch: the level's start as the recording says.
+  std::optional<RunHeader> replayHeader;
+  bool verifying = false;
+  bool watching = false;
+  std::string watchFile;
+  int watchedAfterEscape = 0;
+  bool recordedFromLevel = false;
   bool offscreenShot = false;
   bool dumped = true;
   bool shot = true;
@@ -173,6 +221,8 @@ struct Session::State {
 
 std::optional<int> Session::State::Start() {
   engine::Log::SetOutputLevel(options.logLevel);
+  // A verifying replay has no one to show it to.
+  if (!options.verifyRun.empty()) options.headless = true;
 
   // What a run is asked to write must be writable before it starts.
   for (const auto& [flag, path] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-maze", &options.dumpMaze},
@@ -203,7 +253,11 @@ std::optional<int> Session::State::Start() {
   // The stored settings steer the game (the enemy's locker searches follow
   // the catches of earlier runs), so a run whose hash is to be compared
   // starts from none unless it is given a folder of its own.
-  const bool fresh = options.stateHash && options.dataDir.empty();
+  // A replay to verify or watch starts as the recorded run did, from its
+  // own header, never from this machine's settings.
+  verifying = !options.verifyRun.empty();
+  watching = !options.watch.empty();
+  const bool fresh = (options.stateHash && options.dataDir.empty()) || verifying || watching;
   if (fresh) dataDir.clear();
   if (dataDir.empty() && !fresh) std::fprintf(stderr, "maze-escape: no home folder found; settings will not be kept\n");
   store = std::make_unique<engine::SettingsStore>(dataDir);
@@ -252,6 +306,33 @@ std::optional<int> Session::State::Start() {
     }
     return 0;
   }
+  leaderboardUrl = options.leaderboardUrl.empty() ? engine::Settings::GetString("leaderboard-url")
+                                                  : options.leaderboardUrl;
+  if (!leaderboardUrl.empty()) {
+    ServerUrl parsed;
+    std::string why;
+    if (!ServerUrl::Parse(leaderboardUrl, parsed, why)) {
+      std::fprintf(stderr, "maze-escape: leaderboard-url: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  if (options.scores && options.online) {
+    if (leaderboardUrl.empty()) {
+      std::fprintf(stderr, "maze-escape: --scores --online: no scores server (set leaderboard-url or give --leaderboard-url)\n");
+      return 2;
+    }
+    const std::string board = options.daily      ? OnlineBoards::DailyBoard(daily::Today(), StoredDifficulty(options))
+                              : options.mazeSeed ? OnlineBoards::MazeBoard(*options.mazeSeed, StoredDifficulty(options))
+                                                 : OnlineBoards::HouseBoard(StoredDifficulty(options));
+    std::string why;
+    std::optional<OnlineBoard> online = FetchBoard(leaderboardUrl, board, GamesService::LocalUserName(), why);
+    if (!online) {
+      std::fprintf(stderr, "maze-escape: %s: %s\n", leaderboardUrl.c_str(), why.c_str());
+      return 1;
+    }
+    std::cout << online->source << "\n" << online->table.ToText();
+    return 0;
+  }
   if (options.scores) {
     if (board == nullptr) {
       std::cout << "Practice keeps no escape times.\n";
@@ -292,6 +373,43 @@ std::optional<int> Session::State::Start() {
   }
   // So is the input file, and the recording must have somewhere to go.
   std::vector<engine::WindowEvent> script;
+  if (verifying || watching) {
+    std::string file = options.verifyRun, error, text;
+    if (watching) {
+      if (!FetchRun(options.watch, text, error)) {
+        std::fprintf(stderr, "maze-escape: --watch %s\n", error.c_str());
+        return 1;
+      }
+      // Read like any input file, from a file of our own.
+      watchFile = (std::filesystem::temp_directory_path() / ("maze-watch-" + std::to_string(::getpid()) + ".txt")).string();
+      if (!WriteFile(watchFile, text)) {
+        std::fprintf(stderr, "maze-escape: --watch: %s cannot be written\n", watchFile.c_str());
+        return 1;
+      }
+      file = watchFile;
+    }
+    if (!LoadInputFile(file, script, error)) {
+      std::fprintf(stderr, "maze-escape: %s\n", error.c_str());
+      return 2;
+    }
+    if (!watching) engine::ReadWholeFile(file, 256u << 20, text);
+    RunHeader header;
+    if (!ParseRunHeader(text, header, error)) {
+      std::fprintf(stderr, "maze-escape: %s:%s\n", file.c_str(), error.substr(4).c_str());
+      return 2;
+    }
+    if (!options.scene && header.scene < 0) {
+      std::fprintf(stderr, "maze-escape: %s: says no level ('# run scene'); give --scene\n", file.c_str());
+      return 2;
+    }
+    replayHeader = header;
+    if (!watchFile.empty()) std::filesystem::remove(watchFile);
+    // The recording counts frames from the level's build; the replay's
+    // world starts its clock where the recorded one stood.
+    if (header.clock) {
+      for (engine::WindowEvent& e : script) e.frame += header.clock->frameCount;
+    }
+  }
   {
     std::string error;
     if (!options.inputFile.empty() && !LoadInputFile(options.inputFile, script, error)) {
@@ -303,28 +421,60 @@ std::optional<int> Session::State::Start() {
       return 2;
     }
   }
+  int64_t lastEventFrame = script.empty() ? 0 : script.back().frame;
   playback = std::make_unique<InputPlayback>(std::move(script));
   RegisterLevelScenes(generated, laidOut, difficulties);
+  if (replayHeader) {
+    // The stored catches and the difficulty the recorded run started with.
+    engine::Settings::SetFloat(RipperAI::kCatchesKey, replayHeader->catches);
+    // A verifier names the difficulty of the board claimed: over the header.
+    if (options.difficulty.empty()) SetRunDifficulty(ParseDifficulty(replayHeader->difficulty));
+  }
   RegisterKeyboardScene();
   RegisterMenuScene(generated);
   ConfigureAdvertising(options);
   GameManager::mazeSeedOverride = options.mazeSeed;
+  GameManager::dailyMazeDate.clear();
+  if (options.daily) {
+    GameManager::dailyMazeDate = daily::Today();
+    GameManager::mazeSeedOverride = daily::SeedOf(GameManager::dailyMazeDate);
+    if (!options.scene) options.scene = kGeneratedLevelIndex;
+  }
+  if (replayHeader && !options.mazeSeed) GameManager::mazeSeedOverride = replayHeader->mazeSeed;
   TestKeys::enabled = options.testKeys;
   TestKeys::Reset();
 
   if (options.seed) engine::Random::Shared().Seed(*options.seed);
+  if (replayHeader && replayHeader->randomState) engine::Random::Shared().SetState(*replayHeader->randomState);
 
   // Headless runs use a fixed frame time so that a run can be repeated.
   double frameTime = options.frameTime.value_or(1.0 / 60.0);
   world = std::make_unique<engine::World>(engine::WorldOptions{frameTime});
   auto& scenes = world->GetSystem<engine::SceneManager>();
+  if (replayHeader && replayHeader->clock) {
+    engine::Clock& c = world->clock();
+    c.frameCount = replayHeader->clock->frameCount;
+    c.gameTime = replayHeader->clock->gameTime;
+    c.realTime = replayHeader->clock->realTime;
+    c.fixedTime = replayHeader->clock->fixedTime;
+    c.timeScale = replayHeader->clock->timeScale;
+  }
 
   // A window unless headless. A screenshot draws even then, offscreen; a
   // headless run has no use for the frames before it, so the drawing starts
   // one frame ahead of the picture.
   offscreenShot = !options.screenshot.empty() && (options.headless || !windowUsable);
-  po.headless = options.headless || offscreenShot;
-  if (!options.recordFile.empty()) po.eventObserver = [this](const engine::WindowEvent& e) { recording.Write(e); };
+  po.headless = options.headless || offscreenShot || verifying;
+  if (replayHeader) {
+    // Pointer positions are in the recorded window's pixels.
+    po.width = replayHeader->width;
+    po.height = replayHeader->height;
+    po.ignoreWindowInput = true;
+  }
+  po.eventObserver = [this](const engine::WindowEvent& e) {
+    if (!options.recordFile.empty()) recording.Write(e);
+    levelRun.Observe(e);
+  };
   platform = std::make_unique<engine::Platform>(po);
   // The display answered, but no window with a GL context came of it (the
   // platform's log line above says why): the same as no display.
@@ -338,14 +488,17 @@ std::optional<int> Session::State::Start() {
   // it, or the run is recorded or hashed: a measured time differs from run
   // to run, so such a run steps by the fixed time (the display paces it)
   // and replays exactly.
-  const bool repeatable = !options.recordFile.empty() || options.stateHash;
+  const bool repeatable = !options.recordFile.empty() || options.stateHash || !leaderboardUrl.empty() || watching;
   if (!options.frameTime && !platform->IsHeadless() && options.screenshot.empty() && !repeatable) {
     world->SetFixedFrameTime(0);
   }
 
   // A player in a window starts at the menu; runs with no one at it (headless,
   // offscreen pictures, the bot) start in the level.
+  // Each level run is recorded from its build, for the online board.
+  scenes.onBeforeBuild = [this](int index) { LevelBuilt(index); };
   int first = options.scene.value_or(!po.headless && !options.bot ? kMainMenuIndex : kGeneratedLevelIndex);
+  if (replayHeader && !options.scene) first = replayHeader->scene;
   if (engine::SceneManager::IsRegistered(first)) {
     scenes.LoadSceneNow(first);
   } else if (options.scene) {
@@ -357,11 +510,118 @@ std::optional<int> Session::State::Start() {
     bot = MakeBot(options.botSkill, static_cast<uint32_t>(options.seed.value_or(1)));
   }
 
+  GamesService::SetReportObserver([this](int64_t score, const std::string&) {
+    if (levelRun.Active()) reportedScore = score;
+  });
+#ifdef __EMSCRIPTEN__
+  // The page posts through its fetch, driven by the frame loop (no
+  // threads here); the server must allow the page's origin. The online
+  // board is not read in the browser yet: the panel shows this browser's.
+  if (!leaderboardUrl.empty() && !verifying && !watching && scores->IsPersistent()) {
+    sender = std::make_unique<OutboxSender>(scores->Path());
+  }
+#else
+  if (!leaderboardUrl.empty() && !verifying && !watching) {
+    if (scores->IsPersistent()) {
+      sender = std::make_unique<OutboxSender>(scores->Path());
+      sender->Start();
+    } else {
+      engine::Log::Warning("scores server: escape times cannot be kept for sending (no scores file); none will be sent");
+    }
+    const std::string url = leaderboardUrl;
+    OnlineBoards::Configure([url](const std::string& board, const std::string& player) {
+      std::string why;
+      std::optional<OnlineBoard> online = FetchBoard(url, board, player, why);
+      if (!online) engine::Log::Info("scores server: " + url + ": " + why + "; the panel shows this machine's times");
+      return online;
+    });
+    // Watching opens the game again on the run, beside this one.
+    OnlineBoards::SetWatcher([url](const std::string& runId) {
+      const std::string program = "/proc/self/exe";
+      const std::string address = url + "/v1/runs/" + runId;
+      const char* argv[] = {"maze-escape", "--watch", address.c_str(), nullptr};
+      pid_t pid = 0;
+      if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        engine::Log::Warning("scores server: the run " + runId + " cannot be watched: the game could not start again");
+        return;
+      }
+      engine::Log::Info("scores server: watching the run " + runId);
+    });
+  }
+#endif
+
   dumped = options.dumpMaze.empty();
   frames = options.frames.value_or(-1);
+  // A replay ends at the escape, or a minute of game after its last event.
+  // (Its events are stamped on the recorded clock; the loop counts from 0.)
+  if (replayHeader && !options.frames) {
+    frames = lastEventFrame - (replayHeader->clock ? replayHeader->clock->frameCount : 0) + 3600;
+  }
   shotFrame = options.atFrame.value_or(frames);
   shot = options.screenshot.empty();
   return std::nullopt;
+}
+
+void Session::State::LevelBuilt(int buildIndex) {
+  reportedScore.reset();
+  escapeHandled = false;
+  if (buildIndex != kGeneratedLevelIndex && buildIndex != kLaidOutLevelIndex) {
+    levelRun.End();
+    return;
+  }
+  RunHeader h;
+  h.version = kAppVersion;
+  h.scene = buildIndex;
+  h.randomState = engine::Random::Shared().State();
+  h.catches = engine::Settings::GetFloat(RipperAI::kCatchesKey);
+  h.difficulty = DifficultyName(CurrentDifficulty());
+  h.testKeys = options.testKeys;
+  const engine::Clock& c = world->clock();
+  h.clock = RunHeader::ClockAt{c.frameCount, c.gameTime, c.realTime, c.fixedTime, c.timeScale};
+  h.width = platform ? platform->WindowWidth() : po.width;
+  h.height = platform ? platform->WindowHeight() : po.height;
+  if (buildIndex == kGeneratedLevelIndex && GameManager::mazeSeedOverride) h.mazeSeed = GameManager::mazeSeedOverride;
+  if (buildIndex == kGeneratedLevelIndex && !GameManager::dailyMazeDate.empty() && GameManager::mazeSeedOverride &&
+      *GameManager::mazeSeedOverride == daily::SeedOf(GameManager::dailyMazeDate)) {
+    h.daily = GameManager::dailyMazeDate;
+  }
+  // A recording that starts in this level can be verified as it is.
+  if (!options.recordFile.empty() && world->clock().frameCount == 0 && !replayHeader) {
+    recording.WriteText(FormatRunHeader(h));
+    recordedFromLevel = true;
+  }
+  levelRun.Begin(h, world->clock().frameCount);
+  OnlineBoards::SetShownBoard(BoardOfRun(h));
+}
+
+void Session::State::AfterStep() {
+  if (!levelRun.Active() || escapeHandled || !GameManager::instance || !GameManager::instance->HasEscaped()) return;
+  escapeHandled = true;
+  if (verifying || watching || leaderboardUrl.empty() || !reportedScore || !sender) return;
+  RunHeader& h = levelRun.Header();
+  // A grown maze's seed is drawn at its start, after the build.
+  if (h.scene == kGeneratedLevelIndex && !h.mazeSeed) h.mazeSeed = GameManager::instance->randomSeed;
+  h.testKeys = options.testKeys;
+  if (options.testKeys) {
+    engine::Log::Info("scores server: this run has test keys; its time stays on this machine");
+    return;
+  }
+  nlohmann::json body = {{"player", GamesService::LocalUserName()},
+                         {"level", h.scene == kLaidOutLevelIndex ? "house" : (h.daily.empty() ? "maze" : "daily")},
+                         {"difficulty", h.difficulty},
+                         {"version", h.version},
+                         {"escape_ms", *reportedScore},
+                         {"input", levelRun.Text()}};
+  if (h.scene == kGeneratedLevelIndex) body["seed"] = *h.mazeSeed;
+  if (!h.daily.empty()) body["date"] = h.daily;
+  ScoresOutbox outbox(scores->Path());
+  if (outbox.Put(leaderboardUrl, body.dump(), UnixMs()) == 0) {
+    engine::Log::Warning(outbox.Error());
+    return;
+  }
+  engine::Log::Info("scores server: the escape in " + FormatEscapeTime(*reportedScore) + " waits to be sent to " +
+                    leaderboardUrl);
+  sender->Wake();
 }
 
 bool Session::State::StartDrawing() {
@@ -392,6 +652,10 @@ bool Session::State::Frame() {
   if (!platform->PumpEvents(*world)) return false;
   world->Step();
   audio->Sync(*world);
+  AfterStep();
+  if (verifying && escapeHandled) return false;
+  // Watching ends a few seconds after the fall through the exit.
+  if (watching && escapeHandled && ++watchedAfterEscape > 180) return false;
   // The enemy walks on the navigation mesh: a level without one is not
   // played on.
   if (Maze::instance && !Maze::instance->navigationError.empty()) {
@@ -427,6 +691,12 @@ bool Session::State::Frame() {
     engine::Log::Debug(std::string(platform->IsHeadless() ? "first frame done " : "first frame shown ") +
                        std::to_string(static_cast<int>(ms)) + " ms after start");
   }
+  if (sender) sender->Pump();
+#ifndef __EMSCRIPTEN__
+  // Games started to watch a run end on their own.
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+#endif
   return !world->QuitRequested();
 }
 
@@ -439,8 +709,20 @@ int Session::State::Finish() {
   if (exitCode != 0) return exitCode;
   if (bot) engine::Log::Info(bot->Summary(*world));
   if (options.stateHash) std::cout << "state-hash: " << StateHashHex(*world) << std::endl;
+  if (verifying) {
+    // An escape counts only with its score: the lock opened, the player
+    // dropped through the exit.
+    if (escapeHandled && reportedScore) {
+      std::cout << "verify: escaped " << *reportedScore << " " << frame << std::endl;
+    } else {
+      std::cout << "verify: not-escaped " << frame << std::endl;
+    }
+  }
   if (playback && !playback->Finished()) {
-    engine::Log::Warning(options.inputFile + ": the run ended before the events from frame " +
+    const std::string played = !options.inputFile.empty() ? options.inputFile
+                               : verifying                ? options.verifyRun
+                                                          : options.watch;
+    engine::Log::Warning(played + ": the run ended before the events from frame " +
                          std::to_string(playback->NextFrame()) + " on were played");
   }
   if (!dumped) std::fprintf(stderr, "maze-escape: the maze was not complete when the run ended; %s not written\n", engine::PathExcerpt(options.dumpMaze).c_str());
@@ -448,6 +730,11 @@ int Session::State::Finish() {
   if (!options.dumpState.empty() && !WriteFile(options.dumpState, engine::DumpWorldState(*world))) {
     std::fprintf(stderr, "maze-escape: %s: cannot be written\n", engine::PathExcerpt(options.dumpState).c_str());
     return 1;
+  }
+  // A grown maze's seed is known only once it started growing.
+  if (recordedFromLevel && levelRun.Header().scene == kGeneratedLevelIndex && !levelRun.Header().mazeSeed &&
+      GameManager::instance) {
+    recording.WriteText("# run maze-seed " + std::to_string(GameManager::instance->randomSeed) + "\n");
   }
   const bool recorded = recording.Close();
   if (!recorded) std::fprintf(stderr, "maze-escape: %s: the recording could not be written\n", engine::PathExcerpt(options.recordFile).c_str());

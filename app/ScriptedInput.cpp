@@ -51,6 +51,10 @@ void InputRecording::Write(const engine::WindowEvent& event) {
   if (out_.is_open()) out_ << engine::FormatWindowEvent(event) << '\n';
 }
 
+void InputRecording::WriteText(const std::string& lines) {
+  if (out_.is_open()) out_ << lines;
+}
+
 bool InputRecording::Close() {
   if (!out_.is_open()) return true;
   out_.flush();

@@ -43,6 +43,8 @@ class InputRecording {
   // False when the file cannot be opened for writing.
   bool Open(const std::string& path);
   void Write(const engine::WindowEvent& event);
+  // Lines as they stand (comments: "# ...").
+  void WriteText(const std::string& lines);
   // Flushes and closes; false when anything failed to be written.
   bool Close();
 

@@ -5,6 +5,7 @@
 
 #include "app/Options.hpp"
 #include "app/Program.hpp"
+#include "game/services/AppVersion.hpp"
 
 #ifdef MAZE_BROWSER_MAIN_LOOP
 #include <emscripten.h>
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
   if (!app::ParseOptions(args, options, error)) {
     std::fprintf(stderr, "maze-escape: %s\n%s", error.c_str(), app::Usage());
     return 2;
+  }
+  if (options.version) {
+    std::printf("maze-escape %s\n", kAppVersion);
+    return 0;
   }
   if (options.help) {
     std::fputs(app::Usage(), stdout);

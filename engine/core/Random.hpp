@@ -33,6 +33,14 @@ class Random {
   // Where the sequence stands: two generators with the same state draw the
   // same numbers from here on.
   std::array<uint32_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  // Puts the sequence where State() read it, so a recorded run replays
+  // from the draw it started at. An all-zero state would only draw zeros:
+  // it is refused (false).
+  bool SetState(const std::array<uint32_t, 4>& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    for (int i = 0; i < 4; ++i) s_[i] = state[i];
+    return true;
+  }
 
   // Sees every draw after it is made (tests); empty to stop.
   void SetObserver(std::function<void(const RandomDraw&)> observer) { observer_ = std::move(observer); }

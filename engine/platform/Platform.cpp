@@ -163,7 +163,7 @@ bool Platform::PumpEvents(World& world) {
       e.kind = kind;
       e.position = Vec2{x, y};
       e.pointerId = id;
-      Deliver(e, world);
+      if (!options_.ignoreWindowInput) Deliver(e, world);
     };
     // Fingers come in fractions of the window.
     auto finger = [&](Kind kind, const SDL_TouchFingerEvent& f, int id) {
@@ -185,7 +185,7 @@ bool Platform::PumpEvents(World& world) {
           WindowEvent k;
           k.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
           k.key = KeyFromSdl(e.key.keysym.sym);
-          if (k.key != Key::Unknown) Deliver(k, world);
+          if (k.key != Key::Unknown && !options_.ignoreWindowInput) Deliver(k, world);
           break;
         }
         // Mouse events that SDL makes up from touches are skipped: the

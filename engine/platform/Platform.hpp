@@ -42,6 +42,9 @@ struct PlatformOptions {
   // Sees every event delivered (see Deliver), stamped with the frame that
   // applies it: a recording.
   std::function<void(const WindowEvent&)> eventObserver;
+  // The window's keys, mouse and fingers reach no one (watching a recorded
+  // run, whose events come from a file); closing the window still ends it.
+  bool ignoreWindowInput = false;
 };
 
 class Platform {

@@ -78,6 +78,7 @@ void SceneManager::Switch(int buildIndex) {
   world().UnloadScene();
   active_ = buildIndex;
   ++loads_;
+  if (onBeforeBuild) onBeforeBuild(buildIndex);
   World::BuildScope build(world());
   builder(world());
 }

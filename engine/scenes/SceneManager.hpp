@@ -49,6 +49,9 @@ class SceneManager : public WorldSystem {
   int ActiveSceneIndex() const { return active_; }
   const std::string& ActiveSceneName() const;
   int LoadCount() const { return loads_; }
+  // Hears each build index just before its builder runs, after the old
+  // scene is gone (a program that records each level run from its start).
+  std::function<void(int buildIndex)> onBeforeBuild;
 
   void FrameEnd() override;
 

@@ -23,6 +23,7 @@
 int32_t AdCheatDetection::reloadCount = 0;
 GameManager* GameManager::instance = nullptr;
 std::optional<int32_t> GameManager::mazeSeedOverride;
+std::string GameManager::dailyMazeDate;
 
 void GameManager::Awake() {
   instance = this;
@@ -104,6 +105,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::EndGame() {
+  hasEscaped_ = true;
   enemy->SetActive(false);
   if (ambience) ambience->Fade(0, 0.2f);
   DrawHUD(false);

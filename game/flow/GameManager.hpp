@@ -3,6 +3,7 @@
 // when the level asks for it), keeps the play time, pauses, reacts to the
 // player's escape and capture, respawns, and leaves the level.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -34,6 +35,9 @@ class GameManager : public engine::Component {
   // Set by the program (--maze-seed): the maze grows from this seed instead
   // of the drawn one; the draw is still made.
   static std::optional<int32_t> mazeSeedOverride;
+  // The UTC day (YYYY-MM-DD) when the grown level is that day's maze
+  // (its seed in mazeSeedOverride); empty otherwise.
+  static std::string dailyMazeDate;
 
   bool CreateLevel = false;
   bool hideRooms = true;
@@ -62,6 +66,8 @@ class GameManager : public engine::Component {
   double GameTime() const { return gameTime_; }
   bool PlayStarted() const { return playStarted_; }
   bool IsPaused() const { return isPaused_; }
+  // The player dropped through the exit (EndGame ran) in this level.
+  bool HasEscaped() const { return hasEscaped_; }
   int32_t PlayerLifes() const { return playerLifes_; }
   void SetPlayerLifes(int32_t lifes) { playerLifes_ = lifes; }
 
@@ -93,4 +99,5 @@ class GameManager : public engine::Component {
   double gameTime_ = 0;
   bool playStarted_ = false;
   bool isPaused_ = false;
+  bool hasEscaped_ = false;
 };

@@ -106,8 +106,10 @@ engine::SceneObject& FullScreen(World& w, const char* name, engine::Transform& c
     lr.SetAnchoredPosition({0, 0});
     auto& text = label.AddComponent<engine::Text>();
     text.text = title;
-    text.fontSize = 72;
-    text.color = engine::Color(0.85f, 0.8f, 0.75f);
+    // Bold and large, as every other screen's title.
+    text.fontSize = 96;
+    text.fontStyle = engine::FontStyle::Bold;
+    text.color = engine::Color(0.9f, 0.86f, 0.8f);
     text.alignment = engine::TextAnchor::MiddleCenter;
   }
   o.SetActive(false);

@@ -137,10 +137,17 @@ void BuildHud(engine::World& w, engine::Transform& hud, GameManager& gm, LevelSc
   uikit::ButtonLook look = round;
   look.fontSize = 40;
   screens.lookButton = &uikit::Button(w, "Look Button", hud, {1, 0}, {-520, 170}, {190, 190}, "LOOK", look, true);
-  // A gamepad's A holds USE and Y holds LOOK.
-  for (auto [b, pad] : {std::pair{screens.interactButton, engine::PadButton::A}, {screens.lookButton, engine::PadButton::Y}}) {
-    PadHold& hold = b->sceneObject().AddComponent<PadHold>();
-    hold.button = pad;
-    hold.target = *b;
+  // A gamepad's A holds USE and Y holds LOOK; on the keyboard, E and Q.
+  struct Hold {
+    UIButton* button;
+    engine::PadButton pad;
+    engine::Key key;
+  };
+  for (const Hold& h : {Hold{screens.interactButton, engine::PadButton::A, engine::Key::E},
+                        Hold{screens.lookButton, engine::PadButton::Y, engine::Key::Q}}) {
+    PadHold& hold = h.button->sceneObject().AddComponent<PadHold>();
+    hold.button = h.pad;
+    hold.key = h.key;
+    hold.target = *h.button;
   }
 }

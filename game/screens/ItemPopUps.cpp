@@ -44,7 +44,9 @@ void BuildItemPopUps(engine::World& w, engine::Transform& hud, LevelScreens& scr
   UIImage& empty = PopUp(w, hud, "Empty Pop-up", {560, 260}, "EMPTY", sounds::EmptyThud());
   engine::RectTransform& mark = uikit::Rect(w, "Icon", empty.transform(), {0.5f, 0.5f}, {-200, -40}, {70, 70});
   empty.icon = uikit::Picture(mark, Color(0.45f, 0.1f, 0.09f, 1), engine::Sprite::Named("ring"));
-  engine::RectTransform& line = uikit::Rect(w, "Description", empty.transform(), {0.5f, 0.5f}, {30, -40}, {420, 70});
-  empty.description = uikit::Label(line, "Nothing in this cabinet.", 36, uikit::kDimInk);
+  // Smaller than the heading's pop-up text: at 36 the line filled its box
+  // and ran under the mark.
+  engine::RectTransform& line = uikit::Rect(w, "Description", empty.transform(), {0.5f, 0.5f}, {40, -40}, {400, 70});
+  empty.description = uikit::Label(line, "Nothing in this cabinet.", 32, uikit::kDimInk);
   screens.emptyPopUp = &empty;
 }

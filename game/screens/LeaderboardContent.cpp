@@ -27,7 +27,11 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   w.CreateObject("Leaderboard Service").AddComponent<LeaderboardService>();
   // Opaque, over the whole end-game screen and its button.
   engine::RectTransform& panel = Rect(w, "Leaderboard", canvas, {0.5f, 0.5f}, {0, 0}, {960, 940});
-  Picture(panel, uikit::kEdge, nullptr, true);
+  // Past the panel's edges to the screen's: dims what lies beneath and takes
+  // its touches, since the menu's buttons beside the panel still answered.
+  Picture(Rect(w, "Shade", panel.transform(), {0.5f, 0.5f}, {0, 0}, {8000, 8000}), engine::Color(0, 0, 0, 0.6f),
+          nullptr, true);
+  Picture(uikit::Stretch(w, "Edge", panel.transform()), uikit::kEdge, nullptr, true);
   Picture(uikit::Stretch(w, "Fill", panel.transform()), engine::Color(0.06f, 0.05f, 0.055f, 1))
       .rectTransform()
       ->SetSizeDelta({-8, -8});
@@ -52,12 +56,21 @@ LeaderboardPanel& BuildLeaderboardPanel(engine::World& w, engine::Transform& can
   for (int i = 0; i < 10; ++i) view.rows.push_back(row("Row", -180.0f - 52.0f * static_cast<float>(i)));
   view.ownBest = row("Own Best", -180.0f - 52.0f * 10.5f);
   view.empty = Label(Rect(w, "Empty", panel.transform(), {0.5f, 1}, {0, -300}, {760, 60}), "", 40, uikit::kDimInk);
+  // Where the times come from, under the list.
+  view.source = Label(Rect(w, "Source", panel.transform(), {0.5f, 0}, {0, 150}, {900, 34}), "", 26, uikit::kDimInk);
 
   uikit::ButtonLook look;
   look.fontSize = 44;
   engine::Ref<LeaderboardPanel> viewRef(view);
   uikit::Button(w, "Close Button", panel.transform(), {0.5f, 0}, {0, 75}, {300, 90}, "Close", look, false)
       .onPointerUp.AddListener([viewRef] { viewRef->Close(); });
+  uikit::ButtonLook small = look;
+  small.fontSize = 32;
+  UIButton& watch = uikit::Button(w, "Watch Button", panel.transform(), {0.5f, 0}, {330, 75}, {280, 90},
+                                  "Watch the best", small, false);
+  watch.onPointerUp.AddListener([viewRef] { viewRef->WatchBest(); });
+  view.watchButton = watch.sceneObject();
+  watch.sceneObject().SetActive(false);
   panel.sceneObject().SetActive(false);
 
   // The games service opens whichever panel the loaded scene has.

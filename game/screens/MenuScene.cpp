@@ -35,7 +35,9 @@
 #include "game/services/AppVersion.hpp"
 #include "game/services/InAppReview.hpp"
 #include "game/services/InAppUpdate.hpp"
+#include "game/services/DailyMaze.hpp"
 #include "game/services/LeaderboardPanel.hpp"
+#include "game/services/OnlineBoards.hpp"
 #include "game/services/PromptPanels.hpp"
 #include "game/ui/MenuInput.hpp"
 #include "game/ui/TitleFX.hpp"
@@ -106,7 +108,7 @@ class MenuControls : public engine::Component {
   // Practice, Easy, Normal, Hard: the chosen one lit.
   std::vector<engine::Ref<UIButton>> difficultyButtons;
   engine::Ref<engine::RectTransform> marker;
-  engine::Ref<UIButton> grownButton, houseButton;
+  engine::Ref<UIButton> grownButton, dailyButton, houseButton;
   engine::Ref<engine::Text> seedText;
   engine::Ref<engine::SceneObject> pad;
   engine::Ref<engine::Text> padText;
@@ -118,8 +120,11 @@ class MenuControls : public engine::Component {
   engine::Ref<SettingsPanel> settings;
 
   int levelIndex = kGeneratedLevelIndex;
+  // Today's maze: the grown level on the day's seed, with its own board.
+  bool daily = false;
   // The level chosen last, for the menu's next visit in this run.
   static inline int lastLevel = kGeneratedLevelIndex;
+  static inline bool lastDaily = false;
   // Digits, with a leading '-' for a negative seed; empty: a new maze.
   std::string seed;
   static constexpr std::size_t kMaxDigits = 9;
@@ -137,11 +142,24 @@ class MenuControls : public engine::Component {
         rows[static_cast<std::size_t>(focus_)]->sceneObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
     marker->SetAnchoredPosition({kColumnX + 300, at.y + 5});
   }
-  void ChooseLevel(int index) {
+  void ChooseLevel(int index, bool today = false) {
     levelIndex = lastLevel = index;
-    uikit::FaceOf(*grownButton).color = index == kGeneratedLevelIndex ? uikit::kFaceLit : uikit::kFace;
+    daily = lastDaily = today && index == kGeneratedLevelIndex;
+    uikit::FaceOf(*grownButton).color = index == kGeneratedLevelIndex && !daily ? uikit::kFaceLit : uikit::kFace;
+    if (dailyButton) uikit::FaceOf(*dailyButton).color = daily ? uikit::kFaceLit : uikit::kFace;
     uikit::FaceOf(*houseButton).color = index == kLaidOutLevelIndex ? uikit::kFaceLit : uikit::kFace;
     ShowSeed();
+    // The leaderboard shows the chosen level's online board.
+    const std::string difficulty = OnlineBoards::Difficulty();
+    if (daily) OnlineBoards::SetShownBoard(OnlineBoards::DailyBoard(daily::Today(), difficulty));
+    else if (index == kLaidOutLevelIndex) OnlineBoards::SetShownBoard(OnlineBoards::HouseBoard(difficulty));
+    else if (Seed()) OnlineBoards::SetShownBoard(OnlineBoards::MazeBoard(*Seed(), difficulty));
+  }
+  // The level row's three choices, left to right.
+  void StepLevel(int step) {
+    int at = daily ? 1 : levelIndex == kLaidOutLevelIndex ? 2 : 0;
+    at = std::clamp(at + step, 0, 2);
+    ChooseLevel(at == 2 ? kLaidOutLevelIndex : kGeneratedLevelIndex, at == 1);
   }
   // Stored at once: the level reads it as it loads.
   void PickDifficulty(Difficulty d) {
@@ -181,13 +199,20 @@ class MenuControls : public engine::Component {
   void Play() {
     if (AdNetworkManager::instance) AdNetworkManager::instance->HideBanner();
     OpenPad(false);
+    GameManager::dailyMazeDate.clear();
     if (levelIndex == kGeneratedLevelIndex) GameManager::mazeSeedOverride = Seed();
+    if (daily) {
+      GameManager::dailyMazeDate = daily::Today();
+      GameManager::mazeSeedOverride = daily::SeedOf(GameManager::dailyMazeDate);
+    }
     menu->LoadGame(levelIndex);
   }
 
   void Start() override {
-    if (GameManager::mazeSeedOverride) seed = std::to_string(*GameManager::mazeSeedOverride);
-    ChooseLevel(lastLevel);
+    if (GameManager::mazeSeedOverride && GameManager::dailyMazeDate.empty()) {
+      seed = std::to_string(*GameManager::mazeSeedOverride);
+    }
+    ChooseLevel(lastLevel, lastDaily);
     difficulty_ = CurrentDifficulty();
     ShowDifficulty();
     Choose(0);
@@ -233,18 +258,22 @@ class MenuControls : public engine::Component {
     if (menuinput::Up()) Choose((focus_ + n - 1) % n);
     if (menuinput::Down()) Choose((focus_ + 1) % n);
     // On the difficulty row the arrows step the difficulty; elsewhere they
-    // choose the level.
+    // step the level's three choices.
     if (focus_ == kDifficultyRow) {
       if (menuinput::Left()) StepDifficulty(-1);
       if (menuinput::Right()) StepDifficulty(1);
     } else {
-      if (menuinput::Left()) ChooseLevel(kGeneratedLevelIndex);
-      if (menuinput::Right()) ChooseLevel(kLaidOutLevelIndex);
+      if (menuinput::Left()) StepLevel(-1);
+      if (menuinput::Right()) StepLevel(1);
     }
     const engine::PointerEventData key;
     if (menuinput::PressDown()) {
       held_ = focus_ == kLevelRow || focus_ == kDifficultyRow ? -1 : focus_;
-      if (focus_ == kLevelRow) ChooseLevel(levelIndex == kGeneratedLevelIndex ? kLaidOutLevelIndex : kGeneratedLevelIndex);
+      if (focus_ == kLevelRow) {
+        // Round the three choices.
+        if (levelIndex == kLaidOutLevelIndex) ChooseLevel(kGeneratedLevelIndex);
+        else StepLevel(1);
+      }
       if (focus_ == kDifficultyRow) StepDifficulty(1);
       if (held_ >= 0) rows[static_cast<std::size_t>(held_)]->OnPointerDown(key);
     }
@@ -264,9 +293,13 @@ class MenuControls : public engine::Component {
   std::size_t Digits() const { return seed.size() - (!seed.empty() && seed[0] == '-' ? 1 : 0); }
   void ShowSeed() {
     const std::string shown = Digits() == 0 ? "random" : seed;
-    const bool applies = levelIndex == kGeneratedLevelIndex;
-    seedText->text = applies ? "Seed  " + shown : "Seed  (grown maze only)";
+    const bool applies = levelIndex == kGeneratedLevelIndex && !daily;
+    seedText->text = daily   ? "Seed  " + std::to_string(daily::SeedOf(daily::Today()))
+                     : applies ? "Seed  " + shown
+                               : "Seed  (grown maze only)";
     seedText->color = applies ? uikit::kInk : uikit::kDimInk;
+    // The longer note would wrap over the field's edges at the label's size.
+    seedText->fontSize = applies ? 38 : 30;
     if (padText) padText->text = Digits() == 0 ? (seed.empty() ? "random" : "-") : seed;
   }
 
@@ -385,14 +418,18 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
     return uikit::Button(w, name, canvas, {0.5f, 0.5f}, {x, y}, {520, 86}, label, look, false);
   };
   UIButton& play = row("Play Button", "Play", 170);
-  // The level row: two halves, the chosen one lit.
+  // The level row: three choices, the chosen one lit.
   engine::RectTransform& levelRow = Rect(w, "Level Row", canvas, {0.5f, 0.5f}, {x, 75}, {520, 86});
-  uikit::ButtonLook half = look;
-  half.fontSize = 36;
-  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-132, 0}, {256, 86},
-                                  "Grown maze", half, false);
-  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {132, 0}, {256, 86},
-                                  "The house", half, false);
+  uikit::ButtonLook third = look;
+  // Two short lines each: one line of three would have to be too small to
+  // read on a phone.
+  third.fontSize = 30;
+  UIButton& grown = uikit::Button(w, "Grown Button", levelRow.transform(), {0.5f, 0.5f}, {-175, 0}, {168, 86},
+                                  "Grown\nmaze", third, false);
+  UIButton& today = uikit::Button(w, "Daily Button", levelRow.transform(), {0.5f, 0.5f}, {0, 0}, {168, 86},
+                                  "Today's\nmaze", third, false);
+  UIButton& house = uikit::Button(w, "House Button", levelRow.transform(), {0.5f, 0.5f}, {175, 0}, {168, 86},
+                                  "The\nhouse", third, false);
   // Stands for the row when the keys choose it.
   UIButton& levelHolder = levelRow.sceneObject().AddComponent<UIButton>();
   levelHolder.hidden = false;
@@ -421,6 +458,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   UIButton& quit = row("Quit Button", "Quit", -400);
   controls.rows = {play, levelHolder, difficultyHolder, seedField, board, settingsButton, quit};
   controls.grownButton = grown;
+  controls.dailyButton = today;
   controls.houseButton = house;
   engine::RectTransform& marker = Rect(w, "Marker", canvas, {0.5f, 0.5f}, {x + 300, 185}, {50, 80});
   Label(marker, "\u25C0", 44, uikit::kBlood);
@@ -429,6 +467,7 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   engine::Ref<MenuControls> c(controls);
   play.onPointerUp.AddListener([c] { c->Play(); });
   grown.onPointerUp.AddListener([c] { c->ChooseLevel(kGeneratedLevelIndex); });
+  today.onPointerUp.AddListener([c] { c->ChooseLevel(kGeneratedLevelIndex, true); });
   house.onPointerUp.AddListener([c] { c->ChooseLevel(kLaidOutLevelIndex); });
   seedField.onPointerUp.AddListener([c] { c->OpenPad(true); });
   board.onPointerUp.AddListener([&menu] { menu.ShowLeaderboard(); });

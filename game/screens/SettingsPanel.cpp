@@ -147,11 +147,16 @@ SettingsPanel& BuildSettingsPanel(engine::World& w, engine::Transform& canvas) {
   using uikit::Rect;
 
   engine::RectTransform& root = uikit::Stretch(w, "Settings Panel", canvas);
-  // Takes every touch meant for what lies beneath.
-  Picture(root, Color(0, 0, 0, 0), nullptr, true);
+  // Takes every touch meant for what lies beneath, and dims it: the menu's
+  // own key hints below the panel read as if they were the panel's.
+  Picture(root, Color(0, 0, 0, 0.6f), nullptr, true);
   const Vec2 size{1300, 980};
   engine::RectTransform& panel = Rect(w, "Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, size);
-  uikit::Panel(w, panel, uikit::kPanel, uikit::kEdge, 4).raycastTarget = true;
+  // Opaque: it opens over the pause panel, whose title and buttons showed
+  // through a see-through one.
+  Color face = uikit::kPanel;
+  face.a = 1;
+  uikit::Panel(w, panel, face, uikit::kEdge, 4).raycastTarget = true;
   Label(Rect(w, "Title", panel.transform(), {0.5f, 0.5f}, {0, 410}, {800, 110}), "SETTINGS", 84, uikit::kInk, true);
 
   SettingsPanel& settings = root.sceneObject().AddComponent<SettingsPanel>();

@@ -20,6 +20,7 @@ struct State {
   bool authenticated = false;
   std::string user;
   GamesService::ShowView view;
+  GamesService::ReportObserver reportObserver;
 };
 
 State& state() {
@@ -90,6 +91,7 @@ void GamesService::ReportScore(int64_t score, const std::string& id, const std::
   // A report needs no sign-in: it goes under the local user's name anyway.
   State& s = state();
   const std::string user = s.authenticated ? s.user : LocalUserName();
+  if (s.reportObserver) s.reportObserver(score, id);
   bool ok = Store().Add(id, user, score);
   if (ok) {
     engine::Log::Info("games service: reported " + std::to_string(score) + " to " + id + " for " + user);
@@ -99,6 +101,8 @@ void GamesService::ReportScore(int64_t score, const std::string& id, const std::
   }
   if (done) done(ok);
 }
+
+void GamesService::SetReportObserver(ReportObserver observer) { state().reportObserver = std::move(observer); }
 
 void GamesService::SetLeaderboardView(ShowView show) { state().view = std::move(show); }
 

@@ -39,6 +39,11 @@ class GamesService {
   // Adds the score for the local user to leaderboard `id`.
   static void ReportScore(int64_t score, const std::string& id, const std::function<void(bool)>& done);
 
+  // Hears every score reported, kept or not (the program's online
+  // outbox); empty to stop.
+  using ReportObserver = std::function<void(int64_t score, const std::string& id)>;
+  static void SetReportObserver(ReportObserver observer);
+
   // What opens the leaderboard view: set by the content that builds it.
   using ShowView = std::function<void(const std::string& id)>;
   static void SetLeaderboardView(ShowView show);

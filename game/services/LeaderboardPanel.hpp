@@ -1,13 +1,16 @@
 #pragma once
 // The local games service's leaderboard view: an in-game panel listing the
 // ten best escape times, the local player's own best marked, with a Close
-// button. It reads the table each time it is shown.
+// button. It reads the table each time it is shown; with a scores server
+// set, it asks for the online board and shows it once it answers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/services/LeaderboardTable.hpp"
 
 class LeaderboardPanel : public engine::Component {
  public:
@@ -23,6 +26,12 @@ class LeaderboardPanel : public engine::Component {
   Row ownBest;
   // Says there are no times yet, when there are none.
   engine::Ref<engine::Text> empty;
+  // Where the times come from: this machine, or the scores server and its
+  // board (optional).
+  engine::Ref<engine::Text> source;
+  // Plays the online board's best run back (shown with an online board
+  // whose best can be watched; optional).
+  engine::Ref<engine::SceneObject> watchButton;
   // "Best escape times", with the board's difficulty.
   engine::Ref<engine::Text> title;
 
@@ -35,6 +44,14 @@ class LeaderboardPanel : public engine::Component {
   void Show(const std::string& id);
   void Close();
   void Refresh();
+  void WatchBest();
 
   void OnEnable() override;
+  // Picks up an online board that arrived while the panel is shown.
+  void Update() override;
+
+ private:
+  uint64_t shownGeneration_ = 0;
+  std::string bestRun_;
+  void Show(const LeaderboardTable& table, const std::string& from, const std::string& bestRun = "");
 };

@@ -206,7 +206,7 @@ ScoresStore::OpenResult ScoresStore::OpenFile(bool readOnly, std::string& why) {
   if (rc == SQLITE_OK) {
     rc = FirstValue(db_,
                     "SELECT count(*) FROM sqlite_schema"
-                    " WHERE NOT (type IN ('table', 'index', 'trigger') AND tbl_name = 'scores')"
+                    " WHERE NOT (type IN ('table', 'index', 'trigger') AND tbl_name IN ('scores', 'outbox'))"
                     " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                     others);
   }

@@ -25,11 +25,14 @@ bool FingerWouldReach(const UIButton& b) {
 void PadHold::Update() {
   const engine::InputSystem& input = engine::Input::System();
   UIButton& b = *target;
-  if (holding_ && (input.GetPadButtonUp(button) || !b.IsActiveAndEnabled() || b.hidden)) {
+  const bool hasKey = key != engine::Key::Unknown;
+  const bool held = input.GetPadButton(button) || (hasKey && input.GetKey(key));
+  if (holding_ && (!held || !b.IsActiveAndEnabled() || b.hidden)) {
     Release();
     return;
   }
-  if (!holding_ && input.GetPadButtonDown(button) && FingerWouldReach(b)) {
+  const bool went = input.GetPadButtonDown(button) || (hasKey && input.GetKeyDown(key));
+  if (!holding_ && went && FingerWouldReach(b)) {
     holding_ = true;
     engine::PointerEventData data;
     data.pointerId = -2;

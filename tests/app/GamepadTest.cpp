@@ -88,6 +88,21 @@ TEST_F(GamepadTest, TheStickWalksAHoldsUseAtACabinetAndStartPausesAndResumes) {
   });
 }
 
+// The keyboard's E holds USE the same way, for a player without a mouse.
+TEST_F(GamepadTest, TheKeyEHoldsUseAtACabinet) {
+  const std::string script =
+      "30 key down Down\n62 key up Down\n"     // south, a cell, as the stick does above
+      "80 key down Right\n90 key up Right\n"   // east, against the wall, facing the cabinet there
+      "100 key down E\n"                        // USE, held past the cabinet's three seconds
+      "300 key up E\n";
+  Play(script, 320, [](int64_t frame, engine::World& w) {
+    if (frame != 320) return;
+    int open = 0;
+    for (Cabinet* c : w.FindObjectsOfType<Cabinet>()) open += c->IsOpen ? 1 : 0;
+    EXPECT_EQ(open, 1) << "E held USE at the cabinet until it opened";
+  });
+}
+
 TEST_F(GamepadTest, BOnThePauseScreenResumesButNeverPauses) {
   Play("20 pad button down start\n21 pad button up start\n40 pad button down b\n41 pad button up b\n"
        "60 pad button down b\n61 pad button up b\n",

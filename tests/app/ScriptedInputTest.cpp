@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/Options.hpp"
@@ -238,7 +239,15 @@ TEST(ProgramInputTest, TheProgramRecordsWhatItPlays) {
   const std::string err = testing::internal::GetCapturedStderr();
   std::string recorded = ReadAll(dir + "/record.txt");
   ASSERT_EQ(recorded.rfind('#', 0), 0u) << recorded;
-  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), played);
+  // After the heading, the "# run" lines of a recording that starts in a
+  // level (how it started, for a replay), then the events.
+  std::string events;
+  std::istringstream lines(recorded.substr(recorded.find('\n') + 1));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# run ", 0) != 0) events += line + "\n";
+  }
+  EXPECT_NE(recorded.find("# run scene 2\n"), std::string::npos) << recorded;
+  EXPECT_EQ(events, played);
   EXPECT_NE(err.find("input.txt: the run ended before the events from frame 900 on were played"), std::string::npos)
       << err;
   std::filesystem::remove_all(dir);

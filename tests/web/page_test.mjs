@@ -200,6 +200,29 @@ try {
   check('a pixel ratio of 3 is drawn at 2', ratio.seen === 2 && Math.abs(ratio.across - 2) < 0.01,
         `ratio ${ratio.seen}, canvas ${ratio.width} pixels for ${640} across`);
   await sharp.close();
+
+  // A phone goes full screen on its first tap, asked once: a second tap
+  // while the first one's request is on its way must not ask again and be
+  // refused.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+  const phoneLogs = [];
+  phone.on('console', (m) => phoneLogs.push(m.text()));
+  await phone.goto(base + '?scene=2&seed=7&difficulty=practice');
+  await phone.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 90000 });
+  const phoneCdp = await phone.createCDPSession();
+  const finger = async (type) => phoneCdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: 600, y: 200, id: 1, radiusX: 8, radiusY: 8, force: 1 }] });
+  for (let i = 0; i < 2; i++) {
+    await finger('touchStart');
+    await sleep(40);
+    await finger('touchEnd');
+  }
+  await sleep(500);
+  const refused = phoneLogs.filter((l) => /requestFullscreen/.test(l));
+  check('the first tap goes full screen, asked once', await phone.evaluate(() => document.fullscreenElement !== null) &&
+        refused.length === 0, refused.join(' | '));
+  await phone.close();
 } catch (e) {
   check('the browser run', false, e.stack || String(e));
 } finally {

@@ -253,3 +253,23 @@ TEST_F(CellarScreensTest, AFoundCandyPopsUpAndFliesIntoTheInventoryWhoseIconOpen
     EXPECT_EQ(inventory.content->ActiveSelf(), open);
   }
 }
+
+// The empty cabinet's pop-up: its mark stands left of its line, which fits
+// on one line and starts clear of the mark.
+TEST_F(LevelScreensTest, TheEmptyPopUpsLineKeepsClearOfItsMark) {
+  engine::SceneObject* popup = world.FindByName("Empty Pop-up", true);
+  ASSERT_NE(popup, nullptr);
+  engine::RectTransform* mark = nullptr;
+  engine::Text* line = nullptr;
+  for (engine::RectTransform* r : popup->GetComponentsInChildren<engine::RectTransform>(true)) {
+    if (r->sceneObject().Name() == "Icon") mark = r;
+    if (r->sceneObject().Name() == "Description") line = r->sceneObject().GetComponentInChildren<engine::Text>(true);
+  }
+  ASSERT_TRUE(mark && line);
+  const engine::TextLayout layout = line->Layout();
+  ASSERT_EQ(layout.lineWidths.size(), 1u) << line->text;
+  const auto& lineRect = *line->sceneObject().GetComponent<engine::RectTransform>();
+  const float markRight = mark->AnchoredPosition().x + mark->SizeDelta().x / 2;
+  const float textLeft = lineRect.AnchoredPosition().x - layout.width / 2;
+  EXPECT_GT(textLeft, markRight);
+}

@@ -4,6 +4,8 @@
 // for the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -16,6 +18,8 @@
 #include "engine/storage/Settings.hpp"
 #include "game/flow/DifficultyChoice.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/screens/SettingsPanel.hpp"
 #include "game/screens/UiKit.hpp"
 #include "game/flow/GameManager.hpp"
@@ -425,6 +429,47 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
     EXPECT_EQ(scenes().ActiveSceneIndex(), c.scene);
     EXPECT_EQ(AdCheatDetection::reloadCount, reloads + (c.scene == kLaidOutLevelIndex ? 1 : 0));
   }
+}
+
+// A button's label that does not fit spills over its box's edges, so every
+// label on the menu's buttons keeps inside its box for either level choice:
+// no line wider than the box, no more lines than its height holds, and no
+// line broken where the label has no break of its own.
+TEST_F(MainMenuTest, EveryButtonLabelKeepsInsideItsBoxForEitherLevel) {
+  for (const char* level : {"Grown Button", "House Button"}) {
+    Press(level);
+    world.Step();
+    for (engine::Text* t : world.FindObjectsOfType<engine::Text>()) {
+      if (t->text.empty() || !t->sceneObject().GetComponentInParent<UIButton>()) continue;
+      const engine::TextLayout layout = t->Layout();
+      const engine::Rect box = t->rectTransform()->rect();
+      const auto breaks = static_cast<std::size_t>(std::count(t->text.begin(), t->text.end(), '\n'));
+      EXPECT_EQ(layout.lineWidths.size(), breaks + 1) << level << ": \"" << t->text << "\" wraps";
+      EXPECT_LE(layout.width, box.width) << level << ": \"" << t->text << "\" is wider than its box";
+      EXPECT_LE(layout.height, box.height) << level << ": \"" << t->text << "\" is taller than its box";
+    }
+  }
+}
+
+// The leaderboard stands over the menu: a press beside it on a menu button
+// must not reach that button.
+TEST_F(MainMenuTest, TheOpenLeaderboardKeepsPressesFromTheMenuBesideIt) {
+  world.GetSystem<engine::InputSystem>().SetScreenSize({1920, 1080});
+  world.Step();
+  // The settings button's centre: the menu's column left of the middle.
+  const engine::Vec2 settingsAt{960 - 650, 540 - 305};
+  auto& ui = world.GetSystem<engine::UISystem>();
+  auto buttonAt = [&](engine::Vec2 p) -> UIButton* {
+    engine::RaycastHit hit = ui.Raycast(p);
+    return hit ? hit.graphic->sceneObject().GetComponentInParent<UIButton>() : nullptr;
+  };
+  UIButton* before = buttonAt(settingsAt);
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(before->sceneObject().Name(), "Settings Button");
+  Press("Leaderboard Button");
+  world.Step();
+  ASSERT_TRUE(world.FindByName("Leaderboard", true)->ActiveInHierarchy());
+  EXPECT_NE(buttonAt(settingsAt), before);
 }
 
 // On a touch screen the menu tells no keys, until a keyboard is used there.
