@@ -59,8 +59,12 @@ ChildRun RunChild(const std::vector<std::string>& argv, const ReplayLimits& limi
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
+#ifndef __SANITIZE_ADDRESS__
+    // A sanitized build reserves terabytes of address space for its shadow
+    // memory, so there the time limits stand alone.
     rlimit memory{limits.memoryBytes, limits.memoryBytes};
     ::setrlimit(RLIMIT_AS, &memory);
+#endif
     rlim_t cpu = static_cast<rlim_t>(limits.wallSeconds) + 1;
     rlimit cpuLimit{cpu, cpu};
     ::setrlimit(RLIMIT_CPU, &cpuLimit);
