@@ -23,9 +23,9 @@
 std::string FirstRunHints::TextOf(Hint hint, bool keyboard) {
   switch (hint) {
     case Joystick: return keyboard ? "drag on the left to walk, or hold the arrow keys" : "drag on the left to walk";
-    case Cabinet: return "hold USE to open";
+    case Cabinet: return keyboard ? "hold USE (or E) to open" : "hold USE to open";
     case Locker: return "walk in to hide";
-    case Clock: return "hold LOOK";
+    case Clock: return keyboard ? "hold LOOK (or Q)" : "hold LOOK";
     case Noise: return "your steps make noise: walk slowly to stay quiet";
     case Lock: return "tap between two candies to swap them";
     case kCount: break;

@@ -10,7 +10,8 @@
 //   Noise     the first loud step                "your steps make noise: ..."
 //   Lock      the lock's close-up, two candies   "tap between two candies ..."
 //
-// The walking hint names the arrow keys too once a keyboard has been used.
+// Once a keyboard has been used, the walking hint names the arrow keys too,
+// and the cabinet and clock hints the keys E and Q.
 // A hint waits while the game is paused or the player is caught, stays up
 // four seconds of real time and fades; one at a time.
 #include <cstdint>
