@@ -82,6 +82,43 @@ PostResult ClassifyPost(int status, const std::string& answer) {
   return result;
 }
 
+std::optional<OnlineBoard> ReadBoard(const std::string& serverUrl, const std::string& board, const std::string& player,
+                                     int status, const std::string& body, std::string& error) {
+  if (status != 200) {
+    error = status == 0 ? "the server did not answer" + (body.empty() ? std::string() : " (" + body + ")")
+                        : ReasonOf(status, body);
+    return std::nullopt;
+  }
+  nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+  if (!answer.is_object() || !answer.contains("entries") || !answer["entries"].is_array()) {
+    error = "the server's board is not one";
+    return std::nullopt;
+  }
+  OnlineBoard online;
+  online.source = "Online: " + serverUrl + " (" + board + ")";
+  auto line = [](const nlohmann::json& e, bool own) {
+    LeaderboardLine l;
+    l.rank = e.value("rank", 0);
+    l.time = FormatEscapeTime(e.value("escape_ms", int64_t{0}));
+    for (unsigned char c : e.value("player", std::string())) l.player += (c < 0x20 || c == 0x7f) ? '?' : c;
+    l.own = own;
+    return l;
+  };
+  bool marked = false;
+  const nlohmann::json& mine = answer.contains("player") ? answer["player"] : nlohmann::json();
+  for (const nlohmann::json& e : answer["entries"]) {
+    if (!e.is_object()) continue;
+    bool own = !marked && mine.is_object() && e.value("player", std::string()) == player;
+    marked = marked || own;
+    online.table.best.push_back(line(e, own));
+  }
+  if (mine.is_object() && !marked) online.table.ownBelow = line(mine, true);
+  if (!answer["entries"].empty() && answer["entries"][0].is_object()) {
+    online.bestRun = answer["entries"][0].value("run", std::string());
+  }
+  return online;
+}
+
 #ifndef __EMSCRIPTEN__
 namespace {
 
@@ -129,34 +166,7 @@ std::optional<OnlineBoard> FetchBoard(const std::string& serverUrl, const std::s
     error = ErrorOf(r);
     return std::nullopt;
   }
-  nlohmann::json answer = nlohmann::json::parse(r->body, nullptr, false);
-  if (!answer.is_object() || !answer.contains("entries") || !answer["entries"].is_array()) {
-    error = "the server's board is not one";
-    return std::nullopt;
-  }
-  OnlineBoard online;
-  online.source = "Online: " + serverUrl + " (" + board + ")";
-  auto line = [](const nlohmann::json& e, bool own) {
-    LeaderboardLine l;
-    l.rank = e.value("rank", 0);
-    l.time = FormatEscapeTime(e.value("escape_ms", int64_t{0}));
-    for (unsigned char c : e.value("player", std::string())) l.player += (c < 0x20 || c == 0x7f) ? '?' : c;
-    l.own = own;
-    return l;
-  };
-  bool marked = false;
-  const nlohmann::json& mine = answer.contains("player") ? answer["player"] : nlohmann::json();
-  for (const nlohmann::json& e : answer["entries"]) {
-    if (!e.is_object()) continue;
-    bool own = !marked && mine.is_object() && e.value("player", std::string()) == player;
-    marked = marked || own;
-    online.table.best.push_back(line(e, own));
-  }
-  if (mine.is_object() && !marked) online.table.ownBelow = line(mine, true);
-  if (!answer["entries"].empty() && answer["entries"][0].is_object()) {
-    online.bestRun = answer["entries"][0].value("run", std::string());
-  }
-  return online;
+  return ReadBoard(serverUrl, board, player, r->status, r->body, error);
 }
 
 bool FetchRun(const std::string& runUrl, std::string& recording, std::string& error) {
@@ -196,6 +206,29 @@ EM_JS(int, maze_post_status, (int id), {
   return d ? d.status : -1;
 });
 
+// A board's read through the same table: the query is built here, where
+// the page can escape it. A read that takes longer than the native
+// client's time-outs is given up (status 0), so the next one may start.
+EM_JS(int, maze_board_start, (const char* server, const char* board, int limit, const char* player), {
+  const posts = Module.mazePosts || (Module.mazePosts = {next: 1, done: {}});
+  const id = posts.next++;
+  if (typeof fetch !== 'function') {
+    posts.done[id] = {status: 0, text: 'no fetch here'};
+    return id;
+  }
+  const query = new URLSearchParams({limit: String(limit)});
+  const who = UTF8ToString(player);
+  if (who) query.set('player', who);
+  const url = UTF8ToString(server) + '/v1/boards/' + encodeURIComponent(UTF8ToString(board)) + '?' + query;
+  const abort = typeof AbortController === 'function' ? new AbortController() : null;
+  const timer = setTimeout(() => { if (abort) abort.abort(); }, 10000);
+  fetch(url, abort ? {signal: abort.signal} : {})
+      .then(r => r.text().then(t => { posts.done[id] = {status: r.status, text: t}; }))
+      .catch(e => { posts.done[id] = {status: 0, text: String(e)}; })
+      .finally(() => clearTimeout(timer));
+  return id;
+});
+
 // The answer's text, once; the caller frees it.
 EM_JS(char*, maze_post_take, (int id), {
   const d = Module.mazePosts.done[id];
@@ -215,6 +248,39 @@ bool FetchRun(const std::string&, std::string&, std::string& error) {
   return false;
 }
 #endif
+
+BoardReader::BoardReader(std::string serverUrl) : url_(std::move(serverUrl)) {}
+
+void BoardReader::Install() {
+  OnlineBoards::ConfigurePolled([this](const std::string& board, const std::string& player) { Start(board, player); });
+}
+
+void BoardReader::Start(const std::string& board, const std::string& player) {
+#ifdef __EMSCRIPTEN__
+  board_ = board;
+  player_ = player;
+  inFlight_ = maze_board_start(url_.c_str(), board.c_str(), LeaderboardTable::kShown, player.c_str());
+#else
+  (void)player;
+  OnlineBoards::Deliver(board, std::nullopt);  // natively the thread's fetch reads boards
+#endif
+}
+
+void BoardReader::Pump() {
+#ifdef __EMSCRIPTEN__
+  if (inFlight_ == 0) return;
+  const int status = maze_post_status(inFlight_);
+  if (status < 0) return;
+  char* text = maze_post_take(inFlight_);
+  const std::string answer = text ? text : "";
+  std::free(text);
+  inFlight_ = 0;
+  std::string why;
+  std::optional<OnlineBoard> online = ReadBoard(url_, board_, player_, status, answer, why);
+  if (!online) engine::Log::Info("scores server: " + url_ + ": " + why + "; the panel shows this browser's times");
+  OnlineBoards::Deliver(board_, std::move(online));
+#endif
+}
 
 OutboxSender::OutboxSender(std::string dbPath, Clock clock)
     : dbPath_(std::move(dbPath)), clock_(clock ? std::move(clock) : Clock(UnixMs)) {}

@@ -41,8 +41,35 @@ PostResult ClassifyPost(int status, const std::string& answer);
 std::optional<OnlineBoard> FetchBoard(const std::string& serverUrl, const std::string& board,
                                       const std::string& player, std::string& error);
 
+// The board in a server's answer to its GET (`status` 0: no answer at
+// all); none, with the reason, when it is not one.
+std::optional<OnlineBoard> ReadBoard(const std::string& serverUrl, const std::string& board, const std::string& player,
+                                     int status, const std::string& body, std::string& error);
+
 // A verified run's recording by its address (…/v1/runs/ID or …/v1/runs/ID/input).
 bool FetchRun(const std::string& runUrl, std::string& recording, std::string& error);
+
+// Reads the panel's boards through the page's fetch where there are no
+// threads (the browser): one read at a time, its answer picked up by Pump
+// in a later frame. Until one answers, and when it fails, the panel keeps
+// the local board.
+class BoardReader {
+ public:
+  explicit BoardReader(std::string serverUrl);
+  BoardReader(const BoardReader&) = delete;
+  BoardReader& operator=(const BoardReader&) = delete;
+  // Makes OnlineBoards' requests come here (until it is configured again).
+  void Install();
+  // Call it every frame.
+  void Pump();
+
+ private:
+  void Start(const std::string& board, const std::string& player);
+  std::string url_;
+  int inFlight_ = 0;  // the page-side id of the read in flight
+  std::string board_;
+  std::string player_;
+};
 
 // Posts the outbox's due rows on a thread of its own until stopped.
 class OutboxSender {

@@ -201,6 +201,8 @@ struct Session::State {
   std::optional<int64_t> reportedScore;
   bool escapeHandled = false;
   std::unique_ptr<OutboxSender> sender;
+  // The browser's reads of the online boards (natively a thread reads them).
+  std::unique_ptr<BoardReader> boardReader;
   // --verify-run and --watch: the level's start as the recording says.
   std::optional<RunHeader> replayHeader;
   bool verifying = false;
@@ -514,11 +516,15 @@ std::optional<int> Session::State::Start() {
     if (levelRun.Active()) reportedScore = score;
   });
 #ifdef __EMSCRIPTEN__
-  // The page posts through its fetch, driven by the frame loop (no
-  // threads here); the server must allow the page's origin. The online
-  // board is not read in the browser yet: the panel shows this browser's.
+  // The page posts and reads the boards through its fetch, driven by the
+  // frame loop (no threads here); the server must allow the page's origin.
+  // Runs cannot be watched from the page: the panel offers no button.
   if (!leaderboardUrl.empty() && !verifying && !watching && scores->IsPersistent()) {
     sender = std::make_unique<OutboxSender>(scores->Path());
+  }
+  if (!leaderboardUrl.empty() && !verifying && !watching) {
+    boardReader = std::make_unique<BoardReader>(leaderboardUrl);
+    boardReader->Install();
   }
 #else
   if (!leaderboardUrl.empty() && !verifying && !watching) {
@@ -692,6 +698,7 @@ bool Session::State::Frame() {
                        std::to_string(static_cast<int>(ms)) + " ms after start");
   }
   if (sender) sender->Pump();
+  if (boardReader) boardReader->Pump();
 #ifndef __EMSCRIPTEN__
   // Games started to watch a run end on their own.
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {

@@ -17,10 +17,12 @@
 #include "game/maze/MazeCell.hpp"
 #include "game/player/MovePad.hpp"
 #include "game/player/PlayerMovement.hpp"
+#include "game/services/LeaderboardPanel.hpp"
 
 // What the page's tests read of a running game, as JSON: the player's cell
 // (null before there is one), whether the game is paused, the pointer ids
-// down and whether the joystick is held.
+// down, whether the joystick is held, and the leaderboard panel while it
+// shows (where its times come from, the first place's player) or null.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
   static std::string text;
   text = "{\"cell\":";
@@ -40,6 +42,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_probe() {
   text += "],\"joystick\":";
   const MovePad* pad = PlayerMovement::instance ? PlayerMovement::instance->movePad.Get() : nullptr;
   text += pad && pad->isPressed() ? "true" : "false";
+  auto quoted = [](const std::string& v) {
+    std::string q = "\"";
+    for (char c : v) {
+      if (c == '"' || c == '\\') q += '\\';
+      q += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return q + "\"";
+  };
+  text += ",\"board\":";
+  const LeaderboardPanel* panel = world ? world->FindObjectOfType<LeaderboardPanel>() : nullptr;
+  if (panel) {
+    text += "{\"source\":" + quoted(panel->source ? panel->source->text : "");
+    text += ",\"first\":" + quoted(!panel->rows.empty() && panel->rows[0].player ? panel->rows[0].player->text : "");
+    text += "}";
+  } else {
+    text += "null";
+  }
   text += "}";
   return text.c_str();
 }

@@ -12,6 +12,7 @@ namespace {
 struct State {
   std::mutex mutex;
   OnlineBoards::Fetch fetch;
+  OnlineBoards::Begin begin;
   std::map<std::string, std::optional<OnlineBoard>> latest;
   std::string shown = "house.normal";
   std::thread worker;
@@ -33,13 +34,43 @@ void OnlineBoards::Configure(Fetch fetch) {
   state().fetch = std::move(fetch);
 }
 
+void OnlineBoards::ConfigurePolled(Begin begin) {
+  Shutdown();
+  std::lock_guard<std::mutex> lock(state().mutex);
+  state().begin = std::move(begin);
+}
+
+void OnlineBoards::Deliver(const std::string& board, std::optional<OnlineBoard> answer) {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.begin) return;  // configured away meanwhile
+    s.latest[board] = std::move(answer);
+  }
+  ++s.generation;
+  s.running = false;
+}
+
 bool OnlineBoards::Enabled() {
   std::lock_guard<std::mutex> lock(state().mutex);
-  return static_cast<bool>(state().fetch);
+  return state().fetch || state().begin;
 }
 
 void OnlineBoards::Request(const std::string& board, const std::string& player) {
   State& s = state();
+  Begin begin;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.begin && !s.running) {
+      s.running = true;
+      begin = s.begin;
+    }
+  }
+  // Outside the lock: a begin that fails at once may Deliver straight away.
+  if (begin) {
+    begin(board, player);
+    return;
+  }
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.fetch || s.running) return;
   if (s.worker.joinable()) s.worker.join();
@@ -75,6 +106,7 @@ void OnlineBoards::Shutdown() {
   if (worker.joinable()) worker.join();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.fetch = nullptr;
+  s.begin = nullptr;
   s.latest.clear();
   s.running = false;
 }

@@ -24,6 +24,13 @@ class OnlineBoards {
 
   // Empty: no online boards (no leaderboard-url).
   static void Configure(Fetch fetch);
+  // Where there are no threads (the browser): `begin` only starts the
+  // request, and the frame loop hands its answer in through Deliver.
+  using Begin = std::function<void(const std::string& board, const std::string& player)>;
+  static void ConfigurePolled(Begin begin);
+  // The answer to the request `begin` started (none: the server did not
+  // answer); the next Request may start another.
+  static void Deliver(const std::string& board, std::optional<OnlineBoard> answer);
   static bool Enabled();
   // Starts a fetch of `board` unless one is running.
   static void Request(const std::string& board, const std::string& player);

@@ -2,11 +2,14 @@
 // loads from a local server and draws the level, a finger dragged on the left
 // half walks the player, and goes on walking it while a second finger holds
 // the right half, a tap on the pause button pauses, a stored setting
-// survives a reload, and a screen of pixel ratio 3 is drawn at 2.
+// survives a reload, a screen of pixel ratio 3 is drawn at 2, and the
+// leaderboard panel shows a scores server's board when one answers (this
+// browser's own times until then, and when none does).
 //   node tests/web/page_test.mjs SITE_FOLDER
 // Prints one line per check and a closing "N passed, N failed".
 import fs from 'node:fs';
 import os from 'node:os';
+import http from 'node:http';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from '../../web/serve.mjs';
@@ -223,6 +226,88 @@ try {
   check('the first tap goes full screen, asked once', await phone.evaluate(() => document.fullscreenElement !== null) &&
         refused.length === 0, refused.join(' | '));
   await phone.close();
+
+  // The leaderboard panel with a scores server: a stand-in answers the
+  // board's read as the real one does (its JSON, the CORS headers for the
+  // page's origin), a second and a half late, so the panel shows this
+  // browser's board first and the online one once it comes.
+  const pageOrigin = base.replace(/\/$/, '');
+  const reads = [];
+  const boards = http.createServer((req, res) => {
+    reads.push({ url: req.url, origin: req.headers.origin || '' });
+    const cors = req.headers.origin === pageOrigin
+      ? { 'Access-Control-Allow-Origin': pageOrigin, 'Vary': 'Origin' } : {};
+    if (req.method !== 'GET' || !req.url.startsWith('/v1/boards/')) {
+      res.writeHead(404, { 'Content-Type': 'application/json', ...cors });
+      res.end(JSON.stringify({ error: 'no such thing' }));
+      return;
+    }
+    const board = decodeURIComponent(req.url.slice('/v1/boards/'.length).split('?')[0]);
+    setTimeout(() => {
+      res.writeHead(200, { 'Content-Type': 'application/json', ...cors });
+      res.end(JSON.stringify({ board, players: 2, player: null, entries: [
+        { rank: 1, player: 'Night Owl', escape_ms: 83250, run: 'r-owl' },
+        { rank: 2, player: 'Moth', escape_ms: 91000, run: 'r-moth' }] }));
+    }, 1500);
+  });
+  await new Promise((done) => boards.listen(0, '127.0.0.1', done));
+  const boardsUrl = `http://127.0.0.1:${boards.address().port}`;
+  // The menu's Leaderboard button, on a 1280 x 720 screen (the menu is laid
+  // out on 1920 x 1080): tapped until the panel shows (the first tap may
+  // only sign in).
+  async function openBoard(p) {
+    const menuCdp = await p.createCDPSession();
+    const at = JSON.parse(process.env.MAZE_WEB_LEADERBOARD_BUTTON || '[207, 500]');
+    for (let i = 0; i < 3; i++) {
+      await menuCdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+        touchPoints: [{ x: at[0], y: at[1], id: 1, radiusX: 8, radiusY: 8, force: 1 }] });
+      await sleep(80);
+      await menuCdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const shown = await waitFor(p, 'the panel', (s) => s.board !== null, 3);
+      if (shown.board) return shown;
+    }
+    return probe(p);
+  }
+  try {
+    const online = await open(`?leaderboard-url=${encodeURIComponent(boardsUrl)}`);
+    await waitFor(online, 'the menu', () => false, 2);
+    const early = await openBoard(online);
+    check('the panel shows this browser\'s board while the server has not answered',
+          early.board && early.board.source === 'On this machine', JSON.stringify(early.board));
+    const late = await waitFor(online, 'the online board',
+                               (s) => s.board && s.board.source.startsWith('Online:'), 10);
+    const read = reads.find((r) => r.url.startsWith('/v1/boards/')) || {};
+    const query = new URLSearchParams((read.url || '').split('?')[1] || '');
+    check('the panel shows the online board once the server answers',
+          late.board && late.board.source.startsWith(`Online: ${boardsUrl} (`) && late.board.first === 'Night Owl',
+          `${JSON.stringify(late.board)}; read ${read.url}`);
+    check('the board is read from the page\'s origin, with a limit and the player',
+          read.origin === pageOrigin && query.get('limit') === '10' && (query.get('player') || '') !== '',
+          JSON.stringify(read));
+    const pageErrors = online.logs.filter((l) => /page error|Aborted|exception/i.test(l));
+    check('no errors in the page with a scores server', pageErrors.length === 0, pageErrors.slice(0, 3).join(' | '));
+    await online.close();
+
+    // No server at the address (a port just freed): the read fails and the
+    // panel keeps this browser's board.
+    const freed = http.createServer();
+    await new Promise((done) => freed.listen(0, '127.0.0.1', done));
+    const deadUrl = `http://127.0.0.1:${freed.address().port}`;
+    await new Promise((done) => freed.close(done));
+    const away = await open(`?leaderboard-url=${encodeURIComponent(deadUrl)}`);
+    await waitFor(away, 'the menu', () => false, 2);
+    await openBoard(away);
+    const failedRead = async () => away.logs.some((l) => l.includes(`${deadUrl}:`) && l.includes('this browser'));
+    for (let t = 0; t < 50 && !(await failedRead()); t++) await sleep(100);
+    await sleep(300);
+    const local = await probe(away);
+    check('with no server answering the panel shows this browser\'s board',
+          (await failedRead()) && local.board && local.board.source === 'On this machine',
+          `${JSON.stringify(local.board)}; ${away.logs.filter((l) => l.includes('scores server')).join(' | ')}`);
+    await away.close();
+  } finally {
+    boards.close();
+  }
 } catch (e) {
   check('the browser run', false, e.stack || String(e));
 } finally {
