@@ -97,7 +97,6 @@ void PathSearch::Rebuild(const dtNavMesh& mesh) {
       const dtPoly& poly = tile->polys[p];
       Poly& out = polys_[tileBase_[static_cast<size_t>(t)] + static_cast<uint32_t>(p)];
       out.ref = base | static_cast<dtPolyRef>(p);
-      out.flags = poly.flags;
       out.firstLink = static_cast<uint32_t>(links_.size());
       for (unsigned int i = poly.firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
         const dtLink& l = tile->links[i];

@@ -41,7 +41,6 @@ class PathSearch {
     dtPolyRef ref;
     uint32_t firstLink;
     uint32_t linkCount;
-    unsigned short flags;
   };
   struct Node {
     float pos[3];
