@@ -64,6 +64,14 @@ class MainMenuTest : public ::testing::Test {
   MainMenu& Menu() { return *world.FindObjectOfType<MainMenu>(); }
   AdCard& Card() { return *world.FindObjectOfType<AdCard>(); }
   void Seconds(double s) { world.RunFrames(static_cast<int64_t>(s * 60) + 1); }
+  // A key pressed for a frame and let go for a frame.
+  void Tap(engine::Key k) {
+    auto& input = world.GetSystem<engine::InputSystem>();
+    input.QueueKey(k, true);
+    world.Step();
+    input.QueueKey(k, false);
+    world.Step();
+  }
   // Waits through the rewarded card and presses Continue.
   void WatchCard() {
     Seconds(Card().SecondsLeft() + 0.1);
@@ -92,13 +100,6 @@ class MainMenuTest : public ::testing::Test {
 TEST_F(MainMenuTest, TheDifficultyIsChosenOnTheMenuStoredAndPlayedByTheNextLevel) {
   engine::Settings::DeleteAll();
   SetRunDifficulty(std::nullopt);
-  auto& input = world.GetSystem<engine::InputSystem>();
-  auto tap = [&](engine::Key k) {
-    input.QueueKey(k, true);
-    world.Step();
-    input.QueueKey(k, false);
-    world.Step();
-  };
   scenes().LoadSceneNow(kMainMenuIndex);
   world.Step();
   // A finger on a quarter of the row, which puts the keys on the row: there
@@ -106,15 +107,15 @@ TEST_F(MainMenuTest, TheDifficultyIsChosenOnTheMenuStoredAndPlayedByTheNextLevel
   // it on.
   Press("Hard Button");
   EXPECT_EQ(engine::Settings::GetString(kDifficultyKey), "hard");
-  tap(engine::Key::Left);   // normal
-  tap(engine::Key::Left);   // easy
-  tap(engine::Key::Enter);  // normal
-  tap(engine::Key::Left);   // easy
+  Tap(engine::Key::Left);   // normal
+  Tap(engine::Key::Left);   // easy
+  Tap(engine::Key::Enter);  // normal
+  Tap(engine::Key::Left);   // easy
   EXPECT_EQ(CurrentDifficulty(), Difficulty::Easy);
   EXPECT_EQ(engine::Settings::GetString(kDifficultyKey), "easy");
-  tap(engine::Key::Up);
-  tap(engine::Key::Up);  // Play
-  tap(engine::Key::Enter);
+  Tap(engine::Key::Up);
+  Tap(engine::Key::Up);  // Play
+  Tap(engine::Key::Enter);
   world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
   ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex) << "the arrows on the difficulty row kept the level";
   EXPECT_EQ(GameManager::instance->difficulty, Difficulty::Easy);
@@ -269,23 +270,16 @@ TEST_F(MainMenuTest, TheSeedFieldChoosesTheMazeOrLeavesItToChance) {
 }
 
 TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
-  auto& input = world.GetSystem<engine::InputSystem>();
-  auto tap = [&](engine::Key k) {
-    input.QueueKey(k, true);
-    world.Step();
-    input.QueueKey(k, false);
-    world.Step();
-  };
   world.Step();
-  tap(engine::Key::Right);  // the house
-  tap(engine::Key::Left);   // back to the grown maze
+  Tap(engine::Key::Right);  // the house
+  Tap(engine::Key::Left);   // back to the grown maze
   for (engine::Key k : {engine::Key::Num7, engine::Key::Num0, engine::Key::Num1, engine::Key::Backspace,
                         engine::Key::Num9}) {
-    tap(k);
+    Tap(k);
   }
-  tap(engine::Key::Down);
-  tap(engine::Key::Up);  // back on Play
-  tap(engine::Key::Enter);
+  Tap(engine::Key::Down);
+  Tap(engine::Key::Up);  // back on Play
+  Tap(engine::Key::Enter);
   world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
   ASSERT_EQ(scenes().ActiveSceneIndex(), kGeneratedLevelIndex);
   EXPECT_EQ(GameManager::instance->randomSeed, 709);
@@ -296,31 +290,24 @@ TEST_F(MainMenuTest, TheKeysChooseTheLevelTypeTheSeedAndPressPlay) {
 // where its Close button will be; then Escape closes it and the level
 // starts again.
 TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
-  auto& input = world.GetSystem<engine::InputSystem>();
-  auto tap = [&](engine::Key k) {
-    input.QueueKey(k, true);
-    world.Step();
-    input.QueueKey(k, false);
-    world.Step();
-  };
   Press("House Button");
   Press("Play Button");
   world.RunFrames(engine::SceneManager::kBackgroundFrames + 2);
   ASSERT_EQ(scenes().ActiveSceneIndex(), kLaidOutLevelIndex);
   Seconds(2);
   ASSERT_TRUE(AdNetworkManager::instance->IsInterstitialReady());
-  tap(engine::Key::Escape);
+  Tap(engine::Key::Escape);
   ASSERT_TRUE(GameManager::instance->IsPaused());
-  tap(engine::Key::Down);  // Settings
-  tap(engine::Key::Down);
-  tap(engine::Key::Enter);  // Restart
+  Tap(engine::Key::Down);  // Settings
+  Tap(engine::Key::Down);
+  Tap(engine::Key::Enter);  // Restart
   ASSERT_TRUE(Card().IsShowing());
   const int loads = scenes().LoadCount();
   Seconds(1.2);
   ASSERT_EQ(Card().countdown->text, "Close in 4");
-  tap(engine::Key::Escape);
-  tap(engine::Key::Escape);
-  tap(engine::Key::Enter);
+  Tap(engine::Key::Escape);
+  Tap(engine::Key::Escape);
+  Tap(engine::Key::Enter);
   Press("Close Button");
   Card().Clicked();
   world.Step();
@@ -330,7 +317,7 @@ TEST_F(MainMenuTest, TheRestartCardClosesOnlyOnceItsCountdownAllows) {
   EXPECT_TRUE(GameManager::instance->IsPaused());
 
   Seconds(Card().SecondsLeft() + 0.1);
-  tap(engine::Key::Escape);
+  Tap(engine::Key::Escape);
   world.Step();
   EXPECT_EQ(Lines("OnShowComplete COMPLETED Interstitial_Android"), 1);
   EXPECT_EQ(scenes().LoadCount(), loads + 1);
@@ -356,12 +343,6 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
       {"a finger on Play again, no card", Way::FingerPlaysAgainAdsOff, kLaidOutLevelIndex},
   };
   auto& input = world.GetSystem<engine::InputSystem>();
-  auto tap = [&](engine::Key k) {
-    input.QueueKey(k, true);
-    world.Step();
-    input.QueueKey(k, false);
-    world.Step();
-  };
   input.SetScreenSize({1920, 1080});
   auto centre = [&](const char* name) {
     const auto c = engine::RectTransform::Of(Button(name).sceneObject()).WorldCorners();
@@ -389,22 +370,22 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
     const int reloads = AdCheatDetection::reloadCount;
 
     // The leaderboard opens over the screen and Escape closes only it.
-    tap(engine::Key::Right);
-    tap(engine::Key::Enter);
+    Tap(engine::Key::Right);
+    Tap(engine::Key::Enter);
     engine::SceneObject* board = world.FindByName("Leaderboard", true);
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->ActiveSelf());
-    tap(engine::Key::Escape);
+    Tap(engine::Key::Escape);
     EXPECT_FALSE(board->ActiveSelf());
     EXPECT_EQ(scenes().LoadCount(), loads);
-    tap(engine::Key::Left);  // back on Play again
+    Tap(engine::Key::Left);  // back on Play again
 
     switch (c.way) {
       case Way::FingerOnMainMenu: finger("Back To Menu Button"); break;
       case Way::KeysToMainMenu:
-        tap(engine::Key::Right);
-        tap(engine::Key::Right);
-        tap(engine::Key::Enter);
+        Tap(engine::Key::Right);
+        Tap(engine::Key::Right);
+        Tap(engine::Key::Enter);
         break;
       case Way::PadToMainMenu:
         for (engine::PadButton b : {engine::PadButton::DpadRight, engine::PadButton::DpadRight, engine::PadButton::A}) {
@@ -414,13 +395,13 @@ TEST_F(MainMenuTest, TheEscapedScreenPlaysAgainOrGoesToTheMenu) {
           world.Step();
         }
         break;
-      case Way::EscapeKey: tap(engine::Key::Escape); break;
+      case Way::EscapeKey: Tap(engine::Key::Escape); break;
       case Way::EnterPlaysAgain:
-        tap(engine::Key::Enter);
+        Tap(engine::Key::Enter);
         ASSERT_TRUE(Card().IsShowing());
         EXPECT_EQ(scenes().LoadCount(), loads);
         Seconds(Card().SecondsLeft() + 0.1);
-        tap(engine::Key::Enter);
+        Tap(engine::Key::Enter);
         break;
       case Way::FingerPlaysAgainAdsOff: finger("Play Again Button"); break;
     }
