@@ -77,8 +77,19 @@ struct PhysicsWorld::Impl {
   explicit Impl(World& world);
   ~Impl();
 
+  // Bullet's default pools hold 4096 contact manifolds and as many pair
+  // algorithms, 4.4 MB made up front. No pair is kept from one query to the
+  // next here (triggers are tested pair by pair), so a few dozen serve; past
+  // that Bullet takes each one from the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+  }
+
   World& world;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   // Nothing here asks Bullet for its overlapping pairs (triggers are tested
   // pair by pair), so none are kept: keeping them made every added collider
