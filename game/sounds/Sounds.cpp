@@ -106,28 +106,27 @@ std::vector<float> Bed() {
   const std::size_t n = static_cast<std::size_t>(kBedSeconds * kRate);
   std::vector<float> s(n, 0.0f);
   // The draught: noise low-passed twice over its own loop, so the filter
-  // enters the loop in the state in which it leaves it.
-  std::vector<double> noise(n);
-  uint32_t state = 97;
-  for (double& v : noise) v = NoiseStep(state);
+  // enters the loop in the state in which it leaves it. The noise is drawn
+  // afresh for each pass (the same draws): kept, it would be 4 MB of doubles.
   double a = 0, b = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < n; ++i) {
-      a += (noise[i] - a) * 0.02;
-      b += (a - b) * 0.02;
-      if (pass == 1) noise[i] = b;
-    }
+  uint32_t state = 97;
+  for (std::size_t i = 0; i < n; ++i) {
+    a += (NoiseStep(state) - a) * 0.02;
+    b += (a - b) * 0.02;
   }
   // 41.25, 55 and 82.5 Hz with a slow beat against 55.25: whole periods in
   // 24 s; two swells and three gusts a loop. Each sine is a phasor turned by
   // its step every sample: half a million samples of six sines would
   // otherwise be most of the game's start-up.
   Phasor d1(41.25, 0), d2(55.0, 0), d3(55.25, 0), d4(82.5, 0), swellWave(1.0 / 12.0, 0), gustWave(1.0 / 8.0, 1.0);
+  state = 97;
   for (std::size_t i = 0; i < n; ++i) {
+    a += (NoiseStep(state) - a) * 0.02;
+    b += (a - b) * 0.02;
     double drone = 0.45 * d1.Next() + 0.35 * d2.Next() + 0.25 * d3.Next() + 0.12 * d4.Next();
     double swell = 0.7 + 0.3 * swellWave.Next();
     double gust = 0.6 + 0.4 * gustWave.Next();
-    s[i] = static_cast<float>(drone * swell * 0.35 + noise[i] * gust * 2.2);
+    s[i] = static_cast<float>(drone * swell * 0.35 + b * gust * 2.2);
   }
   AddDistantCreak(s, 3.1, 1.4, 150.0, 0.12, 61);
   AddDistantCreak(s, 11.6, 1.1, 190.0, 0.09, 62);
