@@ -104,18 +104,18 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 float Determinant3(const Mat4& m) { return glm::determinant(glm::mat3(m)); }
 
-// Returns the squared distance of the nearest instance.
-float SortNearToFar(std::vector<Instance>& instances, Vec3 eye, std::vector<std::pair<float, uint32_t>>& keys,
-                    std::vector<Instance>& scratch) {
+// Appends `instances` to `out` near to far from `eye`; returns the squared
+// distance of the nearest. Written straight into the frame's upload: a sorted
+// copy of its own would hold every batch once more.
+float AppendNearToFar(const std::vector<Instance>& instances, Vec3 eye, std::vector<std::pair<float, uint32_t>>& keys,
+                      std::vector<Instance>& out) {
   keys.clear();
   for (std::size_t i = 0; i < instances.size(); ++i) {
     Vec3 d = Vec3(instances[i].model[3]) - eye;
     keys.emplace_back(glm::dot(d, d), static_cast<uint32_t>(i));
   }
   std::sort(keys.begin(), keys.end());
-  scratch.clear();
-  for (const auto& k : keys) scratch.push_back(instances[k.second]);
-  instances.swap(scratch);
+  for (const auto& k : keys) out.push_back(instances[k.second]);
   return keys.empty() ? 0.0f : keys.front().first;
 }
 
@@ -198,7 +198,6 @@ struct RenderBackend {
   std::vector<SeeThrough> seeThrough;
   std::vector<Instance> upload;
   std::vector<std::pair<float, uint32_t>> sortKeys;
-  std::vector<Instance> sortScratch;
 
   ~RenderBackend() {
     if (generation == GraphicsDevice::Generation() && GraphicsDevice::IsAvailable()) {
@@ -805,9 +804,8 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   be.upload.clear();
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
   for (Batch& b : be.batches) {
-    b.nearest = SortNearToFar(b.instances, eye, be.sortKeys, be.sortScratch);
     ranges.emplace_back(be.upload.size(), b.instances.size());
-    be.upload.insert(be.upload.end(), b.instances.begin(), b.instances.end());
+    b.nearest = AppendNearToFar(b.instances, eye, be.sortKeys, be.upload);
   }
   // Batches too go near to far: a mesh's boxes near the light and those
   // beyond it are separate batches, and either may hide the other.
