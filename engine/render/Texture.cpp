@@ -127,6 +127,40 @@ std::shared_ptr<Texture> Texture::Procedural(std::string_view name) {
   return t;
 }
 
+namespace {
+
+// The mipmap chain below level 0, each level the mean of 2 x 2 pixels of
+// the one above (the last row or column doubled where a size is odd), down
+// to 1 x 1. Made here rather than by glGenerateMipmap: a software driver
+// does that by drawing, and building its machinery for drawing one picture
+// into another held 10 MB from the first textured frame on.
+void UploadSmallerLevels(std::vector<uint8_t> level, int width, int height) {
+  std::vector<uint8_t> next;
+  for (int i = 1; width > 1 || height > 1; ++i) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    next.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int px, int py) {
+            return static_cast<unsigned>(level[(static_cast<std::size_t>(py) * width + px) * 4 + c]);
+          };
+          next[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+              static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    width = w;
+    height = h;
+  }
+}
+
+}  // namespace
+
 unsigned Texture::GpuHandle() const {
   if (!GraphicsDevice::IsAvailable()) return 0;
   if (handleGeneration_ != GraphicsDevice::Generation()) {
@@ -147,7 +181,7 @@ unsigned Texture::GpuHandle() const {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadSmallerLevels(flipped, width_, height_);
     uploadedVersion_ = version_;
   }
   const bool point = filterMode == FilterMode::Point;
