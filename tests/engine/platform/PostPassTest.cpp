@@ -101,8 +101,10 @@ TEST_F(SceneTest, HeldSceneKeepsThePictureAndStillTakesNewGrading) {
 TEST_F(SceneTest, HoldWithNoSceneImageYetDrawsOne) {
   DarkFloorAndRedBox();
   Camera& cam = TopCamera();
-  // Straight to the window first: no post pass, no image of the scene.
+  // A frame with no camera first: no image of the scene.
+  cam.SetEnabled(false);
   Frame();
+  cam.SetEnabled(true);
   auto& volume = world().CreateObject("Volume").AddComponent<PostProcessVolume>();
   volume.profile->colorGrading.saturation = -100;
   volume.holdScene = true;
