@@ -73,10 +73,7 @@ bool Platform::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // No depth buffer for the window: the scene is drawn into an image of its
-  // own, with its own depth, and only finished pictures reach the window
-  // (3.7 MB less at 1280 x 720).
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -113,7 +110,7 @@ bool Platform::OpenWindow() {
   UpdateDrawableSize();
   nextFrameTime_ = Now();
   Log::Debug("Platform: window " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
-             (GraphicsDevice::ScreenHasDepth() ? "" : " (no depth buffer)") + ", " + GraphicsDevice::Description());
+             ", " + GraphicsDevice::Description());
   return true;
 }
 

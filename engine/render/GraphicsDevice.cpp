@@ -12,7 +12,6 @@ struct DeviceState {
   bool available = false;
   uint64_t generation = 0;
   std::string description;
-  bool screenDepth = false;
 };
 
 DeviceState& State() {
@@ -40,13 +39,6 @@ bool GraphicsDevice::Attach() {
   const auto* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   s.description = std::string(ver ? ver : "?") + " on " + (renderer ? renderer : "?");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint type = GL_NONE, bits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-  if (type != GL_NONE) {
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-  }
-  s.screenDepth = bits > 0;
   s.available = true;
   Log::Debug("Graphics: " + s.description);
   return true;
@@ -65,6 +57,5 @@ bool GraphicsDevice::IsAvailable() { return State().available; }
 uint64_t GraphicsDevice::Generation() { return State().generation; }
 const std::string& GraphicsDevice::Description() { return State().description; }
 unsigned GraphicsDevice::ScreenFramebuffer() { return 0; }
-bool GraphicsDevice::ScreenHasDepth() { return State().screenDepth; }
 
 }  // namespace engine

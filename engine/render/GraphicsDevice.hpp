@@ -23,8 +23,6 @@ class GraphicsDevice {
   static const std::string& Description();
   // Framebuffer of the window (0 for the default one).
   static unsigned ScreenFramebuffer();
-  // Whether the window's framebuffer has a depth buffer to draw a scene with.
-  static bool ScreenHasDepth();
 };
 
 }  // namespace engine

@@ -454,10 +454,9 @@ void RenderSystem::Draw() {
 
   // Without passes over the finished image the scene goes straight to the
   // window: a full-screen copy costs as much as a quarter of the frame on a
-  // software rasteriser. A window made without a depth buffer (the game's)
-  // always takes the scene's image.
+  // software rasteriser.
   RenderTexture* sceneTarget = nullptr;
-  if (post || !effects.empty() || !GraphicsDevice::ScreenHasDepth()) {
+  if (post || !effects.empty()) {
     if (be.frame.width() != width_ || be.frame.height() != height_) be.sceneInFrame = false;
     be.frame.Resize(width_, height_);
     sceneTarget = &be.frame;

@@ -12,8 +12,7 @@
 //   4. the overlays (the interface canvas) over the finished picture;
 //   5. the picture ends in the window's back buffer, shown by the platform.
 // Without post-processing or image effects the scene is drawn straight into
-// the window when the window has a depth buffer; otherwise into an image of
-// its own first.
+// the window; otherwise into an image of its own first.
 //
 // Renderers and lights register themselves while enabled and active; the
 // system never owns them.

@@ -101,10 +101,8 @@ TEST_F(SceneTest, HeldSceneKeepsThePictureAndStillTakesNewGrading) {
 TEST_F(SceneTest, HoldWithNoSceneImageYetDrawsOne) {
   DarkFloorAndRedBox();
   Camera& cam = TopCamera();
-  // A frame with no camera first: no image of the scene.
-  cam.SetEnabled(false);
+  // Straight to the window first: no post pass, no image of the scene.
   Frame();
-  cam.SetEnabled(true);
   auto& volume = world().CreateObject("Volume").AddComponent<PostProcessVolume>();
   volume.profile->colorGrading.saturation = -100;
   volume.holdScene = true;
