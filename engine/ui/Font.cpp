@@ -8,6 +8,13 @@
 
 #include "engine/core/Log.hpp"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 // The library's functions stay private to this file, so another module may
 // build its own copy without a clash.
 #define STBTT_STATIC
@@ -26,8 +33,46 @@ std::atomic<uint64_t> nextFontId{1};
 
 }  // namespace
 
+// The font file's bytes. Natively the file is mapped rather than read: only
+// the parts of it that the glyphs drawn touch (its tables, their outlines)
+// are ever in memory, a few hundred KB of its 0.7 MB.
+struct FontBytes {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::vector<unsigned char> read;  // when not mapped
+#ifndef __EMSCRIPTEN__
+  void* mapped = nullptr;
+  ~FontBytes() {
+    if (mapped) munmap(mapped, size);
+  }
+#endif
+  bool Open(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        mapped = p;
+        size = static_cast<std::size_t>(st.st_size);
+        data = static_cast<const unsigned char*>(p);
+      }
+    }
+    close(fd);
+    if (mapped) return true;
+#endif
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    data = read.data();
+    size = read.size();
+    return true;
+  }
+};
+
 struct Font::Face {
-  std::vector<unsigned char> data;
+  FontBytes bytes;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;
   float ScaleFor(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
@@ -40,15 +85,15 @@ Font::Font(std::string name) : name_(std::move(name)), id_(nextFontId++) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto face = std::make_unique<Face>();
+  if (!face->bytes.Open(path)) {
     Log::Error("Font '" + path + "' could not be opened.");
     return nullptr;
   }
-  auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+  // The smallest TrueType file: a 12-byte header and one 16-byte table entry.
+  const bool big = face->bytes.size >= 28;
+  int offset = big ? stbtt_GetFontOffsetForIndex(face->bytes.data, 0) : -1;
+  if (!big || offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data, offset)) {
     Log::Error("Font '" + path + "' is not a TrueType font.");
     return nullptr;
   }
