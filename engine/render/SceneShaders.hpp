@@ -4,6 +4,10 @@
 
 namespace engine::shaders {
 
+// Texels in a row of the instance texture (a power of two: the shader
+// splits an index with a mask and a shift).
+inline constexpr int kInstanceTexelsPerRow = 2048;
+
 // The scene shaders are built in variants, because a software rasteriser
 // pays dearly for every branch and loop it cannot settle while compiling.
 // The program text starts with these definitions:
@@ -19,6 +23,10 @@ namespace engine::shaders {
 //   FLAT_NORMALS the mesh is faceted: one normal per face, normalised per
 //                vertex and not interpolated (saves the per-pixel normalise
 //                and three interpolated values on a fill-bound rasteriser)
+//   COPIES       the batch is drawn as copies of its mesh laid end to end,
+//                each vertex carrying its copy's number; the per-instance
+//                values come from a texture of 7 texels per instance, rows
+//                of kInstanceTexelsPerRow
 //
 // LIGHTS names only the lights that can reach the batch: a box beyond a
 // point light's range is drawn by a variant without it.
@@ -29,6 +37,12 @@ inline const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+#ifdef COPIES
+layout(location = 3) in float aCopy;
+uniform highp sampler2D uInstances;
+uniform int uFirstInstance;
+vec4 InstanceTexel(int i) { return texelFetch(uInstances, ivec2(i & 2047, i >> 11), 0); }
+#else
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -36,6 +50,7 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iUVRect;
+#endif
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, 1 / (end - start)
@@ -51,6 +66,12 @@ out float vFog;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
+#ifdef COPIES
+  int at = (uFirstInstance + int(aCopy)) * 7;
+  vec4 iModel0 = InstanceTexel(at), iModel1 = InstanceTexel(at + 1), iModel2 = InstanceTexel(at + 2);
+  vec4 iModel3 = InstanceTexel(at + 3), iColor = InstanceTexel(at + 4), iEmission = InstanceTexel(at + 5);
+  vec4 iUVRect = InstanceTexel(at + 6);
+#endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
