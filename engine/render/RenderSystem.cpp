@@ -166,6 +166,10 @@ struct RenderBackend {
     glUniform2f(program->Uniform("uSourceSize"), static_cast<float>(source.width()),
                 static_cast<float>(source.height()));
     glUniform4f(program->Uniform("uPost"), values.x, values.y, values.z, values.w);
+    // The bend's growth is by the squared distance from the middle over the
+    // squared half diagonal (1 at the corners); folded into one factor here.
+    const float w = static_cast<float>(source.width()), h = static_cast<float>(source.height());
+    glUniform2f(program->Uniform("uBend"), values.z, values.w * 4 / (w * w + h * h));
     if (!finishVao) glGenVertexArrays(1, &finishVao);
     glBindVertexArray(finishVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
