@@ -168,6 +168,10 @@ struct RenderBackend {
     glUniform2f(program->Uniform("uSourceSize"), static_cast<float>(source.width()),
                 static_cast<float>(source.height()));
     glUniform4f(program->Uniform("uPost"), values.x, values.y, values.z, values.w);
+    // The bend's growth is by the squared distance from the middle over the
+    // squared half diagonal (1 at the corners); folded into one factor here.
+    const float w = static_cast<float>(source.width()), h = static_cast<float>(source.height());
+    glUniform2f(program->Uniform("uBend"), values.z, values.w * 4 / (w * w + h * h));
     if (!finishVao) glGenVertexArrays(1, &finishVao);
     glBindVertexArray(finishVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -700,17 +704,10 @@ void RenderSystem::BindTarget(RenderTexture* target) {
 
 void RenderSystem::CopyToScreen(RenderTexture& image) {
   if (!image.Framebuffer()) return;
-#ifdef MAZE_GLES
-  // WebGL will not blit into a page's canvas whose format differs from the
-  // image's; a drawn copy goes anywhere.
+  // A drawn copy: WebGL will not blit into a page's canvas whose format
+  // differs from the image's, and on a software rasteriser a framebuffer
+  // blit into the window costs more than drawing the image there.
   Graphics::BlitToScreen(image, width_, height_);
-  return;
-#endif
-  // A framebuffer blit is a plain copy when the sizes match.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
-  glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
 }
 
 void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {

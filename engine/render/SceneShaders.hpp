@@ -220,23 +220,21 @@ void main() { fragColor = vColor; }
 inline const char* const kFinishVertex = R"(
 uniform vec2 uSourceSize;
 out vec2 vOffset;  // from the middle, in source pixels
-out vec2 vRadius;  // from the middle, 1 at the corners
 void main() {
   vec2 uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vec2 d = uv - 0.5;
-  vec2 aspect = vec2(uSourceSize.x / max(uSourceSize.y, 1.0), 1.0);
-  vOffset = d * uSourceSize;
-  vRadius = d * 2.0 * aspect / length(aspect);
+  vOffset = (uv - 0.5) * uSourceSize;
   gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Every step here is paid at each of a million pixels on a software
+// rasteriser, and a texel read costs several: three reads when smoothing.
 inline const char* const kFinishFragment = R"(
 uniform sampler2D uSource;
 uniform vec2 uSourceSize;
-uniform vec4 uPost;  // saturation factor, aberration, bend at the middle, bend growth
+uniform vec4 uPost;  // saturation factor, aberration
+uniform vec2 uBend;  // scale at the middle, growth per squared source pixel from it
 in vec2 vOffset;
-in vec2 vRadius;
 out vec4 fragColor;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 Texel(ivec2 p) { return texelFetch(uSource, p, 0).rgb; }
@@ -244,7 +242,7 @@ void main() {
   ivec2 last = ivec2(uSourceSize) - 1;
   vec2 middle = uSourceSize * 0.5;
 #ifdef DISTORT
-  vec2 at = middle + vOffset * (uPost.z + uPost.w * dot(vRadius, vRadius));
+  vec2 at = middle + vOffset * (uBend.x + uBend.y * dot(vOffset, vOffset));
 #else
   vec2 at = middle + vOffset;
 #endif
@@ -257,10 +255,12 @@ void main() {
   vec3 m = Texel(p);
   vec3 c = m;
 #ifdef SMOOTH
-  vec3 around = Texel(p + ivec2(0, 1)) + Texel(p - ivec2(0, 1)) + Texel(p + ivec2(1, 0)) + Texel(p - ivec2(1, 0));
-  // Half the neighbours' mean at most: edges soften, never smear.
-  float jump = abs(dot(around - 4.0 * m, kLuma));
-  c = mix(m, around * 0.25, clamp(jump * 8.0 - 0.16, 0.0, 0.5));
+  // The pixel against its two diagonal neighbours, which lie across any
+  // edge but one running exactly along that diagonal: where the brightness
+  // bends there (a staircase, either side of an edge) the pixel moves
+  // towards their mean, half way at most, so edges soften and never smear.
+  vec3 bend = Texel(p + ivec2(1, 1)) + Texel(p - ivec2(1, 1)) - 2.0 * m;
+  c = m + bend * clamp(abs(dot(bend, kLuma)) * 2.0 - 0.04, 0.0, 0.125);
 #endif
 #ifdef SPLIT
   // Red and blue part along the way out, more towards the edges; added as
