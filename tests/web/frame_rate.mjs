@@ -79,7 +79,9 @@ try {
   if (rounds > 1) {
     for (const [name, all] of results) {
       const sorted = all.slice().sort((a, b) => a - b);
-      console.log(`median of ${name}: ${sorted[sorted.length >> 1].toFixed(1)} fps`);
+      const mid = sorted.length >> 1;
+      const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+      console.log(`median of ${name}: ${median.toFixed(1)} fps`);
     }
   }
 } catch (e) {
