@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
 #ifdef __GLIBC__
   // Each thread that allocates (the driver's drawing threads, the sound
   // device's, those that make long sounds) would get a heap of its own, whose
-  // freed memory stays with it: two heaps shared by all hold 1 to 2 MB less
-  // at the peak in a window. Before any thread starts.
+  // freed memory stays with it: two heaps shared by all hold 1 to 3 MB less
+  // at a level's peak in a window. Before any thread starts.
   mallopt(M_ARENA_MAX, 2);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
