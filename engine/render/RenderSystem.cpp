@@ -243,9 +243,10 @@ struct RenderBackend {
   // once) when it does not compile. `lights` has a letter and a slot digit
   // per light that shines on the batch: D(irectional), P(oint) or S(pot),
   // e.g. "D0P2".
-  GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog, bool flat) {
+  GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog, bool flat,
+                          bool shade = false) {
     std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-") +
-                      (flat ? "n" : "-");
+                      (flat ? "n" : "-") + (shade ? "s" : "-");
     auto it = scenePrograms.find(key);
     if (it != scenePrograms.end()) return it->second.get();
     std::string head = "#version 330 core\n";
@@ -262,6 +263,7 @@ struct RenderBackend {
     if (unlit) head += "#define UNLIT 1\n";
     if (fog) head += "#define FOG 1\n";
     if (flat) head += "#define FLAT_NORMALS 1\n";
+    if (shade) head += "#define SHADE 1\n";
     auto program = std::make_unique<GlProgram>();
     std::string error;
     if (!program->Build(head + shaders::kSceneVertex, head + shaders::kSceneFragment, error)) {
@@ -365,11 +367,12 @@ std::vector<std::string> RenderSystem::CompileEveryProgram() {
   if (!CanDraw()) return failed;
   RenderBackend& be = *backend_;
   if (!be.Ensure()) return {"the scene's first program"};
-  for (int flags = 0; flags < 32; ++flags) {
-    const bool textured = flags & 1, blend = flags & 2, unlit = flags & 4, fog = flags & 8, flat = flags & 16;
-    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat)) {
+  for (int flags = 0; flags < 64; ++flags) {
+    const bool textured = flags & 1, blend = flags & 2, unlit = flags & 4, fog = flags & 8, flat = flags & 16,
+               shade = flags & 32;
+    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat, shade)) {
       failed.push_back("scene " + std::string(textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") +
-                       (fog ? "f" : "-") + (flat ? "n" : "-"));
+                       (fog ? "f" : "-") + (flat ? "n" : "-") + (shade ? "s" : "-"));
     }
   }
   for (int variant = 0; variant < static_cast<int>(be.finish.size()); ++variant) {
@@ -763,6 +766,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   glDisable(GL_BLEND);
 
   bool blending = false;
+  const bool shade = settings.topShade > 0;
   GlProgram* bound = nullptr;
   auto drawRun = [&](const BatchKey& key, const Mesh& mesh, const Texture* texture, std::size_t first,
                      std::size_t count) {
@@ -771,7 +775,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
       if (key.lights & (1u << i)) shining += {lightTypes[i], static_cast<char>('0' + i)};
     }
     GlProgram* program = be.SceneProgram(shining, texture != nullptr, blending, key.unlit,
-                                         settings.fog && !key.unlit, mesh.Faceted());
+                                         settings.fog && !key.unlit, mesh.Faceted(), shade);
     if (!program || !RenderBackend::BindMesh(mesh)) return;
     if (program != bound) {
       bound = program;
@@ -785,6 +789,11 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
       glUniform4fv(program->Uniform("uLightColor"), kMaxLights, &lightColor[0][0]);
       glUniform2f(program->Uniform("uFog"), settings.fogStart, 1 / std::max(settings.fogEnd - settings.fogStart, 1e-4f));
       glUniform3f(program->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+      if (shade) {
+        const float h = static_cast<float>(height_);
+        glUniform3f(program->Uniform("uShade"), h, 1 / std::max(settings.topShadeReach * h, 1.0f),
+                    std::min(settings.topShade, 1.0f));
+      }
       glUniform1i(program->Uniform("uTexture"), 0);
     }
     be.PointInstances(first);

@@ -151,12 +151,9 @@ void CanvasRenderer::Draw(int width, int height) {
   // whatever the drawable's own size.
   Vec2 screen = ui_.world().GetSystem<InputSystem>().ScreenSize();
 
-  GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-  GLboolean cull = glIsEnabled(GL_CULL_FACE);
-  GLboolean blend = glIsEnabled(GL_BLEND);
-  GLboolean depthMask = GL_TRUE;
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-
+  // The render system hands overlays a known state, so none is read back:
+  // in a browser a query waits for the page's drawing to catch up, which
+  // stalled every frame.
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -200,10 +197,9 @@ void CanvasRenderer::Draw(int width, int height) {
   glBindVertexArray(0);
   glUseProgram(0);
 
-  if (depthTest) glEnable(GL_DEPTH_TEST);
-  if (cull) glEnable(GL_CULL_FACE);
-  if (!blend) glDisable(GL_BLEND);
-  glDepthMask(depthMask);
+  // Back to the state overlays are given.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
   for (Font* f : fonts) f->EndFrame();
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/MenuScene.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Sprite.hpp"
-#include "engine/render/Texture.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -43,6 +44,8 @@
 #include "game/ui/TitleFX.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
+#include "game/maze/Maze.hpp"
+#include "game/maze/MazeCell.hpp"
 
 using engine::Color;
 using engine::Key;
@@ -59,6 +62,13 @@ constexpr float kColumnX = -650;
 
 // Grows the backdrop's maze a few steps a frame, then lets the camera
 // circle slowly above it while a lantern wanders its halls.
+//
+// Nothing in this maze ever moves (no one walks it to open a door), so each
+// block of cells is merged into a few large meshes as soon as its cells
+// are finished: seen from above nearly the whole maze is in view, and
+// thousands of small pieces cost a browser's software rasteriser far more
+// as draws than as pixels. Blocks keep the lantern's light to the few
+// meshes it reaches and the drawing near to far.
 class MenuBackdrop : public engine::Component {
  public:
   engine::Ref<Maze> maze;
@@ -68,21 +78,56 @@ class MenuBackdrop : public engine::Component {
   float orbitSeconds = 140;
   float height = 15;
   float radius = 7;
+  // Cells along a side of a merged block: larger blocks are fewer draws,
+  // smaller ones leave more of the maze to the cheaper shading without the
+  // lantern (a block it reaches is lit whole).
+  int blockCells = 5;
 
   void Start() override {
     Maze& m = *maze;
     m.cells.assign(static_cast<std::size_t>(m.size.x),
                    std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(m.size.z)));
     m.DoFirstGenerationStep(active_);
+    const int side = std::max(1, blockCells);
+    blocksX_ = (m.size.x + side - 1) / side;
+    blocksZ_ = (m.size.z + side - 1) / side;
+    merged_.assign(static_cast<std::size_t>(std::max(0, blocksX_ * blocksZ_)), false);
     Place();
   }
   void Update() override {
     for (int i = 0; i < stepsPerFrame && !active_.empty(); ++i) maze->DoNextGenerationStep(active_);
+    MergeFinishedBlocks();
     elapsed_ += engine::Time::UnscaledDeltaTime();
     Place();
   }
 
  private:
+  // A block whose cells all have their four sides has all its pieces.
+  void MergeFinishedBlocks() {
+    Maze& m = *maze;
+    const int side = std::max(1, blockCells);
+    for (int bx = 0; bx < blocksX_; ++bx) {
+      for (int bz = 0; bz < blocksZ_; ++bz) {
+        const auto b = static_cast<std::size_t>(bx * blocksZ_ + bz);
+        if (merged_[b]) continue;
+        std::vector<engine::MeshRenderer*> pieces;
+        bool finished = true;
+        for (int x = bx * side; finished && x < std::min(m.size.x, (bx + 1) * side); ++x) {
+          for (int z = bz * side; finished && z < std::min(m.size.z, (bz + 1) * side); ++z) {
+            MazeCell* cell = m.GetCell({x, z});
+            finished = cell && cell->IsFullyInitialized();
+            if (!finished) break;
+            for (auto* r : cell->sceneObject().GetComponentsInChildren<engine::MeshRenderer>()) pieces.push_back(r);
+          }
+        }
+        if (!finished) continue;
+        engine::StaticBatch::Combine(world(), pieces, &m.transform(),
+                                     "Merged " + std::to_string(bx) + ", " + std::to_string(bz));
+        merged_[b] = true;
+      }
+    }
+  }
+
   void Place() {
     const float a = 6.2831853f * elapsed_ / orbitSeconds;
     const Vec3 centre = maze->transform().Position();
@@ -95,6 +140,8 @@ class MenuBackdrop : public engine::Component {
   }
 
   std::vector<MazeCell*> active_;
+  int blocksX_ = 0, blocksZ_ = 0;
+  std::vector<bool> merged_;  // by block, x major
   float elapsed_ = 0;
 };
 
@@ -311,19 +358,33 @@ class MenuControls : public engine::Component {
 };
 
 // Black at the top fading to clear at the foot, smoothly: a shade with a
-// hard lower edge drew a dark band across the maze behind the menu.
-std::shared_ptr<engine::Sprite> FadeDownSprite() {
-  constexpr int kRows = 64;
-  std::vector<uint8_t> px(kRows * 4, 255);
-  for (int y = 0; y < kRows; ++y) {
-    const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);  // 0 at the top row
-    const float a = 1 - t * t * (3 - 2 * t);
-    px[static_cast<std::size_t>(y) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255));
+// hard lower edge drew a dark band across the maze behind the menu. The
+// shade is this rectangle's, anchored at the top of the canvas, but the
+// scene's shader lays it on as the maze is drawn: blended over half the
+// screen by the interface it cost a software rasteriser a quarter of the
+// menu's frame.
+class TopShade : public engine::Component {
+ public:
+  // Of every colour, taken away at the top edge.
+  float strength = 0.7f;
+
+  void OnEnable() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+  void OnDisable() override { world().GetSystem<engine::RenderSystem>().settings.topShade = 0; }
+
+ private:
+  void Apply() {
+    auto& look = world().GetSystem<engine::RenderSystem>().settings;
+    const auto* rect = sceneObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->sceneObject().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!canvas) {
+      look.topShade = 0;
+      return;
+    }
+    look.topShade = strength;
+    look.topShadeReach = rect->rect().height * canvas->ScaleFactor() / std::max(canvas->ScreenSize().y, 1.0f);
   }
-  auto texture = std::make_shared<engine::Texture>(1, kRows, std::move(px));
-  texture->name = "fade down";
-  return engine::Sprite::Create(texture, "fade down");
-}
+};
 
 void BuildBackdrop(engine::World& w, const LevelData& generated) {
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
@@ -393,7 +454,8 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
   engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
-  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700}), Color(0, 0, 0, 0.7f), FadeDownSprite());
+  engine::RectTransform& shade = Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700});
+  shade.sceneObject().AddComponent<TopShade>();
   // Clear of the menu's column and the arrow beside it.
   BuildBannerStrip(w, canvas).sideways = 170;
 
