@@ -187,7 +187,7 @@ bool FetchRun(const std::string& runUrl, std::string& recording, std::string& er
 #else
 // The page's fetch: a post is started, and its answer read back by id in
 // a later frame (status -1 while it runs, 0 when it failed to reach the
-// server). Node has no fetch unless asked: then nothing answers.
+// server or did not answer within the native client's time-outs). Node has no fetch unless asked: then nothing answers.
 EM_JS(int, maze_post_start, (const char* url, const char* body), {
   const posts = Module.mazePosts || (Module.mazePosts = {next: 1, done: {}});
   const id = posts.next++;
@@ -195,9 +195,16 @@ EM_JS(int, maze_post_start, (const char* url, const char* body), {
     posts.done[id] = {status: 0, text: 'no fetch here'};
     return id;
   }
-  fetch(UTF8ToString(url), {method: 'POST', headers: {'Content-Type': 'application/json'}, body: UTF8ToString(body)})
+  // A post that hangs is given up like the native client's (status 0: the
+  // outbox keeps the run and tries again later).
+  const abort = typeof AbortController === 'function' ? new AbortController() : null;
+  const timer = setTimeout(() => { if (abort) abort.abort(); }, 13000);
+  const request = {method: 'POST', headers: {'Content-Type': 'application/json'}, body: UTF8ToString(body)};
+  if (abort) request.signal = abort.signal;
+  fetch(UTF8ToString(url), request)
       .then(r => r.text().then(t => { posts.done[id] = {status: r.status, text: t}; }))
-      .catch(e => { posts.done[id] = {status: 0, text: String(e)}; });
+      .catch(e => { posts.done[id] = {status: 0, text: String(e)}; })
+      .finally(() => clearTimeout(timer));
   return id;
 });
 

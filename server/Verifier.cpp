@@ -181,7 +181,8 @@ void Verifier::Run(const std::atomic<bool>& stop) {
       // stays pending), so wait and go on.
       std::fprintf(stderr, "%s: %s; trying again in 1 s\n", options_.name.c_str(), e.what());
       grouped = false;
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      // In slices, so a stop asked meanwhile is not kept waiting.
+      for (int i = 0; i < 20 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
 }

@@ -24,7 +24,7 @@ struct VerifierOptions {
   std::map<std::string, std::string> games; // program version -> the game's program
   ReplayLimits limits;
   int claimAfterMs = 90000;                 // more than a replay's wall time
-  int blockMs = 2000;                       // how long one read waits for work
+  int blockMs = 500;                        // how long one read waits for work (and a stop waits at most)
   std::string workDir = "/tmp";             // where recordings are written for a replay
 };
 

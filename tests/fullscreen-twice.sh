@@ -26,10 +26,26 @@ for _ in \$(seq 100); do
   [ -n "\$window" ] && break
   sleep 0.1
 done
-sleep 1
-xdotool windowsize "\$window" 640 360; sleep 1
-xdotool key F11; sleep 1
-xdotool key F11; sleep 1.5
+# Each step waits for the game to say it draws at the new size, not for a
+# fixed time, so a loaded machine only makes the test slower.
+lines() { grep -c 'Platform: drawing at' "$work/log" 2>/dev/null || true; }
+wait_for() {
+  local before=\$1 want=\$2
+  for _ in \$(seq 300); do
+    if [ "\$(lines)" -gt "\$before" ] && grep -o 'Platform: drawing at [0-9x]*' "$work/log" | tail -1 | grep -q "at \$want\$"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "waited in vain for \$want" >&2
+  return 0
+}
+for _ in \$(seq 300); do grep -q 'Platform: window' "$work/log" && break; sleep 0.1; done
+sleep 0.5
+n=\$(lines); xdotool windowsize "\$window" 640 360; wait_for \$n 640x360
+n=\$(lines); xdotool key --window "\$window" F11; wait_for \$n 1280x720
+n=\$(lines); xdotool key --window "\$window" F11; wait_for \$n 640x360
+sleep 0.5
 kill \$game
 wait \$game || true
 SCRIPT

@@ -26,6 +26,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = EffectivePitch() < 0 ? clip->length : 0.0;
+  if (system_) system_->Started(*this);
 }
 
 void AudioSource::Pause() {
@@ -56,6 +57,7 @@ float AudioSource::EffectivePan() const { return std::clamp(panStereo, -1.0f, 1.
 void AudioSource::OnEnable() {
   system_ = &world().GetSystem<AudioSystem>();
   system_->Add(*this);
+  if (playing_) system_->Started(*this);
   if (playOnAwake && clip) Play();
 }
 

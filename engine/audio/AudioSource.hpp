@@ -82,6 +82,7 @@ class AudioSource : public Component {
   double position_ = 0;
   bool playing_ = false;
   bool paused_ = false;
+  bool started_ = false;  // in the system's list of sources to advance
   AudioSystem* system_ = nullptr;  // set while enabled and active
 
   friend class AudioSystem;

@@ -38,8 +38,12 @@ class AudioSystem : public WorldSystem {
  private:
   void Add(AudioSource& source);
   void Remove(AudioSource& source);
+  // A source that starts playing; only these are advanced, since a big maze
+  // holds thousands of sources of which a few sound at a time.
+  void Started(AudioSource& source);
 
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> started_;
 
   friend class AudioSource;
 };

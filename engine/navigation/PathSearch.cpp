@@ -150,12 +150,19 @@ void PathSearch::BubbleUp(int32_t i, Entry e) {
 void PathSearch::TrickleDown(int32_t i, Entry e) {
   Entry* heap = heap_.data();
   int32_t child = i * 2 + 1;
-  while (child < heapSize_) {
-    if (child + 1 < heapSize_ && heap[child].total > heap[child + 1].total) ++child;
+  // The heap's pop walks to a leaf; choosing the child without a branch
+  // saves the mispredictions of near-equal totals.
+  while (child + 1 < heapSize_) {
+    child += heap[child].total > heap[child + 1].total ? 1 : 0;
     heap[i] = heap[child];
     heapIndex_[static_cast<size_t>(heap[i].node)] = i;
     i = child;
     child = i * 2 + 1;
+  }
+  if (child < heapSize_) {
+    heap[i] = heap[child];
+    heapIndex_[static_cast<size_t>(heap[i].node)] = i;
+    i = child;
   }
   BubbleUp(i, e);
 }

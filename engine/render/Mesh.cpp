@@ -90,6 +90,11 @@ Mesh::~Mesh() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
   }
+  if (copiesVao_ && copiesGeneration_ == GraphicsDevice::Generation() && GraphicsDevice::IsAvailable()) {
+    glDeleteVertexArrays(1, &copiesVao_);
+    glDeleteBuffers(1, &copiesVbo_);
+    glDeleteBuffers(1, &copiesIbo_);
+  }
 }
 
 void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {

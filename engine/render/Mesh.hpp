@@ -67,6 +67,11 @@ class Mesh {
   // The GPU copy, made and refreshed by the renderer, owned by the mesh.
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   mutable uint64_t gpuGeneration_ = 0, gpuVersion_ = 0;
+  // The same, copied end to end `copies_` times, each copy's vertices
+  // carrying its number (drawn when instances are copies).
+  mutable unsigned copiesVao_ = 0, copiesVbo_ = 0, copiesIbo_ = 0;
+  mutable uint64_t copiesGeneration_ = 0, copiesVersion_ = 0;
+  mutable int copies_ = 0;
   friend struct RenderBackend;
 };
 

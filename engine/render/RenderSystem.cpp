@@ -38,6 +38,8 @@ struct Instance {
   Vec4 uvRect{0, 0, 1, 1};
 };
 static_assert(sizeof(Instance) == 28 * sizeof(float));
+// The copies' vertices are written as floats in this layout, plus the copy's number.
+static_assert(sizeof(Vertex) == 8 * sizeof(float) && offsetof(Vertex, uv) == 6 * sizeof(float));
 
 struct BatchKey {
   const Mesh* mesh = nullptr;
@@ -166,6 +168,10 @@ struct RenderBackend {
     glUniform2f(program->Uniform("uSourceSize"), static_cast<float>(source.width()),
                 static_cast<float>(source.height()));
     glUniform4f(program->Uniform("uPost"), values.x, values.y, values.z, values.w);
+    // The bend's growth is by the squared distance from the middle over the
+    // squared half diagonal (1 at the corners); folded into one factor here.
+    const float w = static_cast<float>(source.width()), h = static_cast<float>(source.height());
+    glUniform2f(program->Uniform("uBend"), values.z, values.w * 4 / (w * w + h * h));
     if (!finishVao) glGenVertexArrays(1, &finishVao);
     glBindVertexArray(finishVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -177,6 +183,12 @@ struct RenderBackend {
   std::array<std::size_t, kRing> ringCapacity{};
   int ring = 0;
   unsigned instanceBuffer = 0;  // the ring's buffer of this frame
+  // When instances are drawn as copies: the same values as texels, seven
+  // per instance, in a ring of textures beside the buffers.
+  std::array<unsigned, kRing> ringTextures{};
+  std::array<int, kRing> ringTextureRows{};
+  unsigned instanceTexture = 0;  // the ring's texture of this frame, 0 when not filled
+  int maxTextureSize = 0;
   unsigned lineVao = 0, lineBuffer = 0;
   Mesh ribbon;  // line renderers' strips, rebuilt per line
   RenderTexture frame{1, 1};
@@ -203,6 +215,7 @@ struct RenderBackend {
   ~RenderBackend() {
     if (generation == GraphicsDevice::Generation() && GraphicsDevice::IsAvailable()) {
       if (ringBuffers[0]) glDeleteBuffers(kRing, ringBuffers.data());
+      if (ringTextures[0]) glDeleteTextures(kRing, ringTextures.data());
       if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
       if (lineVao) glDeleteVertexArrays(1, &lineVao);
       if (finishVao) glDeleteVertexArrays(1, &finishVao);
@@ -217,14 +230,18 @@ struct RenderBackend {
     finishFailed = {};
     ringBuffers = {};
     ringCapacity = {};
+    ringTextures = {};
+    ringTextureRows = {};
+    instanceTexture = 0;
     ok = false;
     std::string error;
     scenePrograms.clear();
-    if (!SceneProgram("P0", false, false, false, true, false) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
+    if (!SceneProgram("P0", false, false, false, true, false, false, false) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
       Log::Error("Graphics: the scene shaders do not compile: " + error);
       return false;
     }
     glGenBuffers(kRing, ringBuffers.data());
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
     glBindVertexArray(lineVao);
@@ -244,9 +261,9 @@ struct RenderBackend {
   // per light that shines on the batch: D(irectional), P(oint) or S(pot),
   // e.g. "D0P2".
   GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog, bool flat,
-                          bool shade = false) {
+                          bool copies, bool shade) {
     std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-") +
-                      (flat ? "n" : "-") + (shade ? "s" : "-");
+                      (flat ? "n" : "-") + (copies ? "c" : "-") + (shade ? "s" : "-");
     auto it = scenePrograms.find(key);
     if (it != scenePrograms.end()) return it->second.get();
     std::string head = "#version 330 core\n";
@@ -263,6 +280,7 @@ struct RenderBackend {
     if (unlit) head += "#define UNLIT 1\n";
     if (fog) head += "#define FOG 1\n";
     if (flat) head += "#define FLAT_NORMALS 1\n";
+    if (copies) head += "#define COPIES 1\n";
     if (shade) head += "#define SHADE 1\n";
     auto program = std::make_unique<GlProgram>();
     std::string error;
@@ -336,6 +354,104 @@ struct RenderBackend {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
   }
 
+  // Fills this frame's instance texture from `upload`; false when the
+  // instances do not fit in the largest texture the device allows.
+  bool UploadInstanceTexture() {
+    instanceTexture = 0;
+    ring = (ring + 1) % kRing;
+    constexpr int kRow = shaders::kInstanceTexelsPerRow;
+    const std::size_t texels = upload.size() * 7;
+    const std::size_t full = texels / kRow, rest = texels % kRow;
+    const std::size_t rows = full + (rest ? 1 : 0);
+    if (rows == 0 || kRow > maxTextureSize || rows > static_cast<std::size_t>(maxTextureSize)) return false;
+    if (!ringTextures[ring]) {
+      glGenTextures(1, &ringTextures[ring]);
+      ringTextureRows[ring] = 0;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ringTextures[ring]);
+    if (static_cast<int>(rows) > ringTextureRows[ring]) {
+      const int height = std::min(maxTextureSize, static_cast<int>(rows + rows / 2));
+      // Float texels cannot be filtered; read exactly with texelFetch.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRow, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+      ringTextureRows[ring] = height;
+    }
+    const auto* data = reinterpret_cast<const float*>(upload.data());
+    if (full) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRow, static_cast<GLsizei>(full), GL_RGBA, GL_FLOAT, data);
+    if (rest) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(full), static_cast<GLsizei>(rest), 1, GL_RGBA, GL_FLOAT,
+                      data + full * kRow * 4);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    instanceTexture = ringTextures[ring];
+    return true;
+  }
+
+  // Binds the vertex array of the mesh copied end to end, with at least
+  // `wanted` copies where the vertex budget allows; the number of copies
+  // there are, 0 when the mesh is empty.
+  static int BindCopies(const Mesh& mesh, std::size_t wanted) {
+    if (mesh.indices_.empty()) return 0;
+    // Enough copies for a maze's boxes in a draw or two, without much
+    // memory for the larger meshes.
+    constexpr std::size_t kVertexBudget = 32768;
+    const std::size_t perCopy = mesh.vertices_.size();
+    const std::size_t most = std::max<std::size_t>(1, kVertexBudget / std::max<std::size_t>(perCopy, 1));
+    std::size_t copies = 1;
+    while (copies < wanted && copies < most) copies *= 2;
+    copies = std::min(copies, most);
+    if (mesh.copiesGeneration_ != GraphicsDevice::Generation()) {
+      mesh.copiesVao_ = mesh.copiesVbo_ = mesh.copiesIbo_ = 0;
+      mesh.copiesVersion_ = 0;
+      mesh.copies_ = 0;
+      mesh.copiesGeneration_ = GraphicsDevice::Generation();
+    }
+    if (!mesh.copiesVao_) {
+      glGenVertexArrays(1, &mesh.copiesVao_);
+      glGenBuffers(1, &mesh.copiesVbo_);
+      glGenBuffers(1, &mesh.copiesIbo_);
+      glBindVertexArray(mesh.copiesVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVbo_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIbo_);
+      constexpr GLsizei stride = sizeof(Vertex) + sizeof(float);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vertex)));
+    } else {
+      glBindVertexArray(mesh.copiesVao_);
+    }
+    if (mesh.copiesVersion_ != mesh.version_ || static_cast<std::size_t>(mesh.copies_) < copies) {
+      copies = std::max(copies, mesh.copiesVersion_ == mesh.version_ ? static_cast<std::size_t>(mesh.copies_) : 0);
+      std::vector<float> vertices;
+      vertices.reserve(copies * perCopy * 9);
+      std::vector<uint32_t> indices;
+      indices.reserve(copies * mesh.indices_.size());
+      for (std::size_t c = 0; c < copies; ++c) {
+        for (const Vertex& v : mesh.vertices_) {
+          vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                           v.uv.x, v.uv.y, static_cast<float>(c)});
+        }
+        const auto offset = static_cast<uint32_t>(c * perCopy);
+        for (uint32_t i : mesh.indices_) indices.push_back(i + offset);
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVbo_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                   GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+      mesh.copiesVersion_ = mesh.version_;
+      mesh.copies_ = static_cast<int>(copies);
+    }
+    return mesh.copies_;
+  }
+
   void BindTexture(const Texture* texture) {
     glActiveTexture(GL_TEXTURE0);
     const Texture* t = texture ? texture : Texture::Procedural("white").get();
@@ -367,12 +483,12 @@ std::vector<std::string> RenderSystem::CompileEveryProgram() {
   if (!CanDraw()) return failed;
   RenderBackend& be = *backend_;
   if (!be.Ensure()) return {"the scene's first program"};
-  for (int flags = 0; flags < 64; ++flags) {
+  for (int flags = 0; flags < 128; ++flags) {
     const bool textured = flags & 1, blend = flags & 2, unlit = flags & 4, fog = flags & 8, flat = flags & 16,
-               shade = flags & 32;
-    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat, shade)) {
+               copies = flags & 32, shade = flags & 64;
+    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat, copies, shade)) {
       failed.push_back("scene " + std::string(textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") +
-                       (fog ? "f" : "-") + (flat ? "n" : "-") + (shade ? "s" : "-"));
+                       (fog ? "f" : "-") + (flat ? "n" : "-") + (copies ? "c" : "-") + (shade ? "s" : "-"));
     }
   }
   for (int variant = 0; variant < static_cast<int>(be.finish.size()); ++variant) {
@@ -589,17 +705,10 @@ void RenderSystem::BindTarget(RenderTexture* target) {
 
 void RenderSystem::CopyToScreen(RenderTexture& image) {
   if (!image.Framebuffer()) return;
-#ifdef MAZE_GLES
-  // WebGL will not blit into a page's canvas whose format differs from the
-  // image's; a drawn copy goes anywhere.
+  // A drawn copy: WebGL will not blit into a page's canvas whose format
+  // differs from the image's, and on a software rasteriser a framebuffer
+  // blit into the window costs more than drawing the image there.
   Graphics::BlitToScreen(image, width_, height_);
-  return;
-#endif
-  // A framebuffer blit is a plain copy when the sizes match.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
-  glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, GraphicsDevice::ScreenFramebuffer());
 }
 
 void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
@@ -774,9 +883,12 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     for (std::size_t i = 0; i < lightTypes.size(); ++i) {
       if (key.lights & (1u << i)) shining += {lightTypes[i], static_cast<char>('0' + i)};
     }
+    const bool copies = be.instanceTexture != 0;
     GlProgram* program = be.SceneProgram(shining, texture != nullptr, blending, key.unlit,
-                                         settings.fog && !key.unlit, mesh.Faceted(), shade);
-    if (!program || !RenderBackend::BindMesh(mesh)) return;
+                                         settings.fog && !key.unlit, mesh.Faceted(), copies, shade);
+    if (!program) return;
+    const int perDraw = copies ? RenderBackend::BindCopies(mesh, count) : (RenderBackend::BindMesh(mesh) ? 1 : 0);
+    if (perDraw == 0) return;
     if (program != bound) {
       bound = program;
       program->Use();
@@ -795,17 +907,33 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
                     std::min(settings.topShade, 1.0f));
       }
       glUniform1i(program->Uniform("uTexture"), 0);
+      if (copies) {
+        glUniform1i(program->Uniform("uInstances"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, be.instanceTexture);
+        glActiveTexture(GL_TEXTURE0);
+      }
     }
-    be.PointInstances(first);
+    if (!copies) be.PointInstances(first);
     if (texture) be.BindTexture(texture);
     if (key.cull) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
+    const auto indices = static_cast<GLsizei>(mesh.indices().size());
+    if (!copies) {
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+      ++stats_.drawCalls;
+      return;
+    }
+    const GLint firstLocation = program->Uniform("uFirstInstance");
+    for (std::size_t done = 0; done < count; done += static_cast<std::size_t>(perDraw)) {
+      const std::size_t n = std::min(count - done, static_cast<std::size_t>(perDraw));
+      glUniform1i(firstLocation, static_cast<GLint>(first + done));
+      glDrawElements(GL_TRIANGLES, indices * static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
   };
 
   // ---- solid things, one instanced draw per batch, near to far so that
@@ -830,7 +958,12 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     return a.order < b.order;
   });
   for (const SeeThrough& st : be.seeThrough) be.upload.push_back(st.instance);
-  if (!be.upload.empty()) be.UploadInstances();
+  be.instanceTexture = 0;
+  if (!be.upload.empty()) {
+    // Copies read their values from the texture; should the instances not
+    // fit in one, the frame is drawn instanced.
+    if (!drawInstancesAsCopies || !be.UploadInstanceTexture()) be.UploadInstances();
+  }
   for (std::size_t i : batchOrder) {
     if (ranges[i].second == 0) continue;
     drawRun(be.batches[i].key, *be.batches[i].mesh, be.batches[i].texture.get(), ranges[i].first, ranges[i].second);

@@ -74,6 +74,18 @@ class RenderSystem : public WorldSystem {
   RenderSettings settings;
   // Draw the debug lines of the frame (engine/core/DebugDraw.hpp).
   bool debugDraw = false;
+  // Draws a batch as copies of its mesh laid end to end in one plain draw,
+  // each copy's placement and colours read from a texture, instead of as
+  // one instanced draw. The picture is the same. SwiftShader, the software
+  // device browsers fall back on, runs an instanced draw as one draw per
+  // instance, which cost the browser build most of a maze frame; on the
+  // desktop an instanced draw is the cheaper, so only the browser build
+  // starts with it on.
+#ifdef __EMSCRIPTEN__
+  bool drawInstancesAsCopies = true;
+#else
+  bool drawInstancesAsCopies = false;
+#endif
 
   // The drawable size in pixels: the window's, or the headless size. Cameras
   // report it as their pixel size.

@@ -4,6 +4,10 @@
 
 namespace engine::shaders {
 
+// Texels in a row of the instance texture (a power of two: the shader
+// splits an index with a mask and a shift).
+inline constexpr int kInstanceTexelsPerRow = 2048;
+
 // The scene shaders are built in variants, because a software rasteriser
 // pays dearly for every branch and loop it cannot settle while compiling.
 // The program text starts with these definitions:
@@ -19,6 +23,10 @@ namespace engine::shaders {
 //   FLAT_NORMALS the mesh is faceted: one normal per face, normalised per
 //                vertex and not interpolated (saves the per-pixel normalise
 //                and three interpolated values on a fill-bound rasteriser)
+//   COPIES       the batch is drawn as copies of its mesh laid end to end,
+//                each vertex carrying its copy's number; the per-instance
+//                values come from a texture of 7 texels per instance, rows
+//                of kInstanceTexelsPerRow
 //   SHADE        darkens the top of the picture by the pixel's height
 //
 // LIGHTS names only the lights that can reach the batch: a box beyond a
@@ -30,6 +38,12 @@ inline const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+#ifdef COPIES
+layout(location = 3) in float aCopy;
+uniform highp sampler2D uInstances;
+uniform int uFirstInstance;
+vec4 InstanceTexel(int i) { return texelFetch(uInstances, ivec2(i & 2047, i >> 11), 0); }
+#else
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -37,6 +51,7 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iUVRect;
+#endif
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, 1 / (end - start)
@@ -52,6 +67,12 @@ out float vFog;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
+#ifdef COPIES
+  int at = (uFirstInstance + int(aCopy)) * 7;
+  vec4 iModel0 = InstanceTexel(at), iModel1 = InstanceTexel(at + 1), iModel2 = InstanceTexel(at + 2);
+  vec4 iModel3 = InstanceTexel(at + 3), iColor = InstanceTexel(at + 4), iEmission = InstanceTexel(at + 5);
+  vec4 iUVRect = InstanceTexel(at + 6);
+#endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -207,23 +228,21 @@ void main() { fragColor = vColor; }
 inline const char* const kFinishVertex = R"(
 uniform vec2 uSourceSize;
 out vec2 vOffset;  // from the middle, in source pixels
-out vec2 vRadius;  // from the middle, 1 at the corners
 void main() {
   vec2 uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vec2 d = uv - 0.5;
-  vec2 aspect = vec2(uSourceSize.x / max(uSourceSize.y, 1.0), 1.0);
-  vOffset = d * uSourceSize;
-  vRadius = d * 2.0 * aspect / length(aspect);
+  vOffset = (uv - 0.5) * uSourceSize;
   gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Every step here is paid at each of a million pixels on a software
+// rasteriser, and a texel read costs several: three reads when smoothing.
 inline const char* const kFinishFragment = R"(
 uniform sampler2D uSource;
 uniform vec2 uSourceSize;
-uniform vec4 uPost;  // saturation factor, aberration, bend at the middle, bend growth
+uniform vec4 uPost;  // saturation factor, aberration
+uniform vec2 uBend;  // scale at the middle, growth per squared source pixel from it
 in vec2 vOffset;
-in vec2 vRadius;
 out vec4 fragColor;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 Texel(ivec2 p) { return texelFetch(uSource, p, 0).rgb; }
@@ -231,7 +250,7 @@ void main() {
   ivec2 last = ivec2(uSourceSize) - 1;
   vec2 middle = uSourceSize * 0.5;
 #ifdef DISTORT
-  vec2 at = middle + vOffset * (uPost.z + uPost.w * dot(vRadius, vRadius));
+  vec2 at = middle + vOffset * (uBend.x + uBend.y * dot(vOffset, vOffset));
 #else
   vec2 at = middle + vOffset;
 #endif
@@ -244,10 +263,12 @@ void main() {
   vec3 m = Texel(p);
   vec3 c = m;
 #ifdef SMOOTH
-  vec3 around = Texel(p + ivec2(0, 1)) + Texel(p - ivec2(0, 1)) + Texel(p + ivec2(1, 0)) + Texel(p - ivec2(1, 0));
-  // Half the neighbours' mean at most: edges soften, never smear.
-  float jump = abs(dot(around - 4.0 * m, kLuma));
-  c = mix(m, around * 0.25, clamp(jump * 8.0 - 0.16, 0.0, 0.5));
+  // The pixel against its two diagonal neighbours, which lie across any
+  // edge but one running exactly along that diagonal: where the brightness
+  // bends there (a staircase, either side of an edge) the pixel moves
+  // towards their mean, half way at most, so edges soften and never smear.
+  vec3 bend = Texel(p + ivec2(1, 1)) + Texel(p - ivec2(1, 1)) - 2.0 * m;
+  c = m + bend * clamp(abs(dot(bend, kLuma)) * 2.0 - 0.04, 0.0, 0.125);
 #endif
 #ifdef SPLIT
   // Red and blue part along the way out, more towards the edges; added as

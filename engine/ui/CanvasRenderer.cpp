@@ -151,13 +151,17 @@ void CanvasRenderer::Draw(int width, int height) {
   // whatever the drawable's own size.
   Vec2 screen = ui_.world().GetSystem<InputSystem>().ScreenSize();
 
-  // The render system hands overlays a known state, so none is read back:
-  // in a browser a query waits for the page's drawing to catch up, which
-  // stalled every frame.
+  // The depth mask is never asked for: WebGL answers that query only once
+  // the device has drawn everything sent before it, so the browser's frame
+  // waited for the whole scene. With the depth test off nothing writes
+  // depth anyway. (The switches below are answered from the browser's copy.)
+  GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+  GLboolean cull = glIsEnabled(GL_CULL_FACE);
+  GLboolean blend = glIsEnabled(GL_BLEND);
+
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -197,9 +201,9 @@ void CanvasRenderer::Draw(int width, int height) {
   glBindVertexArray(0);
   glUseProgram(0);
 
-  // Back to the state overlays are given.
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_TRUE);
+  if (depthTest) glEnable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
   for (Font* f : fonts) f->EndFrame();
 }
 

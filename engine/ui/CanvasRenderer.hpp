@@ -24,9 +24,7 @@ class CanvasRenderer {
  public:
   explicit CanvasRenderer(UISystem& ui) : ui_(ui) {}
 
-  // Draws into the current framebuffer of width x height pixels, from and
-  // back to the state the render system gives its overlays (depth test and
-  // culling off, blending on, depth writes on).
+  // Draws into the current framebuffer of width x height pixels.
   void Draw(int width, int height);
 
   // Adds a renderer of `ui` to the world's RenderSystem as an overlay and

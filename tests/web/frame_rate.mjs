@@ -3,7 +3,10 @@
 // pixel ratio of 3, which the page caps at 2 (a 1688 x 780 canvas). For the
 // main menu and both levels it counts requestAnimationFrame calls over a
 // stretch of play (10 s unless told otherwise), once the scene has settled.
-//   node tests/web/frame_rate.mjs [SITE_FOLDER] [SECONDS] [ROUNDS] [MORE_QUERY]
+//   node tests/web/frame_rate.mjs [SITE_FOLDER[,SITE_FOLDER...]] [SECONDS] [ROUNDS] [MORE_QUERY]
+// Several folders (a build before a change and after it) are measured in
+// turn, scene by scene, their order reversed every other round, so that
+// the machine's load falls on both alike; medians per page come last.
 // MORE_QUERY is added to each page's address, e.g.
 // "set-setting=picture-quality%3Dlight" for the light picture.
 // Run by hand (bench/README.md); prints one line per scene and round.
@@ -13,7 +16,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from '../../web/serve.mjs';
 
-const site = path.resolve(process.argv[2] || 'build-web/site');
+const sites = (process.argv[2] || 'build-web/site').split(',').map((s) => path.resolve(s));
 const seconds = Number(process.argv[3] || 10);
 const rounds = Number(process.argv[4] || 1);
 const more = process.argv[5] ? '&' + process.argv[5] : '';
@@ -24,8 +27,8 @@ const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromiu
   .find((p) => fs.existsSync(p));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const server = await serve(site, 0);
-const base = `http://127.0.0.1:${server.address().port}/`;
+const servers = [];
+for (const site of sites) servers.push({ site, server: await serve(site, 0) });
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'maze-fps-'));
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
               '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
@@ -36,9 +39,12 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 const scenes = [{ name: 'main menu', query: '?scene=0' }, { name: 'grown maze', query: '?scene=1&seed=3' },
                 { name: 'laid-out house', query: '?scene=2&seed=7' }];
 let code = 0;
+const results = new Map();
 try {
   for (let round = 1; round <= rounds; round++) {
     for (const scene of scenes) {
+     for (const { site, server } of round % 2 ? servers : servers.slice().reverse()) {
+      const base = `http://127.0.0.1:${server.address().port}/`;
       const page = await browser.newPage();
       await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: false });
       await page.goto(base + scene.query + more);
@@ -60,9 +66,22 @@ try {
         const c = document.getElementById('canvas');
         return `${c.width} x ${c.height}`;
       });
-      console.log(`${scene.name.padEnd(15)} round ${round}: ${(result.frames / result.seconds).toFixed(1)} fps ` +
+      const fps = result.frames / result.seconds;
+      const name = sites.length > 1 ? `${scene.name}, ${site}` : scene.name;
+      if (!results.has(name)) results.set(name, []);
+      results.get(name).push(fps);
+      console.log(`${name.padEnd(15)} round ${round}: ${fps.toFixed(1)} fps ` +
                   `(${result.frames} frames in ${result.seconds.toFixed(1)} s, canvas ${canvas})`);
       await page.close();
+     }
+    }
+  }
+  if (rounds > 1) {
+    for (const [name, all] of results) {
+      const sorted = all.slice().sort((a, b) => a - b);
+      const mid = sorted.length >> 1;
+      const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+      console.log(`median of ${name}: ${median.toFixed(1)} fps`);
     }
   }
 } catch (e) {
@@ -70,7 +89,7 @@ try {
   code = 1;
 } finally {
   await browser.close();
-  server.close();
+  for (const { server } of servers) server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
 process.exit(code);

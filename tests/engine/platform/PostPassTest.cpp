@@ -21,28 +21,37 @@ MeshRenderer& TurnedBox(World& w) {
 
 TEST_F(SceneTest, EdgeSmoothingBlendsSlantedEdgesAndLeavesFlatAreas) {
   Box("Floor", {0, -0.05f, 0}, {30, 0.1f, 30}, Color{0.1f, 0.1f, 0.1f});
-  TurnedBox(world());
+  MeshRenderer& box = TurnedBox(world());
   render().settings.fog = false;
   render().settings.ambientLight = Color::White();
   Camera& cam = TopCamera();
-  // The shades of red along one row through the box's slanted sides.
-  auto shades = [&] {
+  // The shades of red along one row, which crosses the box's steep sides,
+  // or one column, which crosses its flat ones.
+  auto shades = [&](bool row) {
     std::set<int> reds;
-    for (int x = 0; x < kWidth; ++x) reds.insert(At(x, kHeight / 2 + 7).r);
+    const int n = row ? kWidth : kHeight;
+    for (int i = 0; i < n; ++i) reds.insert((row ? At(i, kHeight / 2 + 7) : At(kWidth / 2 + 7, i)).r);
     return reds;
   };
-  Frame();
-  const std::set<int> hard = shades();
-  const Pixel middle = AtWorld(cam, {0, 1, 0});
-  const Pixel floor = AtWorld(cam, {-7, 0, 4});
-  render().settings.antialiasing = true;
-  Frame();
-  const std::set<int> smooth = shades();
-  // Two colours meet hard; smoothed, in-between shades appear at the edges.
-  EXPECT_LE(hard.size(), 3u);
-  EXPECT_GT(smooth.size(), hard.size());
-  EXPECT_EQ(AtWorld(cam, {0, 1, 0}).r, middle.r);
-  EXPECT_EQ(AtWorld(cam, {-7, 0, 4}).Brightness(), floor.Brightness());
+  // Edges close to either axis and half way between.
+  for (float turn : {10.0f, 30.0f, 80.0f}) {
+    SCOPED_TRACE(turn);
+    box.transform().SetRotation(math::Euler(0, turn, 0));
+    render().settings.antialiasing = false;
+    Frame();
+    const std::set<int> hardRow = shades(true), hardColumn = shades(false);
+    const Pixel middle = AtWorld(cam, {0, 1, 0});
+    const Pixel floor = AtWorld(cam, {-7, 0, 4});
+    render().settings.antialiasing = true;
+    Frame();
+    // Two colours meet hard; smoothed, in-between shades appear at the edges.
+    EXPECT_LE(hardRow.size(), 3u);
+    EXPECT_LE(hardColumn.size(), 3u);
+    EXPECT_GT(shades(true).size(), hardRow.size());
+    EXPECT_GT(shades(false).size(), hardColumn.size());
+    EXPECT_EQ(AtWorld(cam, {0, 1, 0}).r, middle.r);
+    EXPECT_EQ(AtWorld(cam, {-7, 0, 4}).Brightness(), floor.Brightness());
+  }
 }
 
 TEST_F(SceneTest, HeldSceneKeepsThePictureAndStillTakesNewGrading) {
