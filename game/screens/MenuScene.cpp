@@ -10,9 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/StaticBatch.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -44,8 +42,6 @@
 #include "game/ui/TitleFX.hpp"
 #include "game/ui/UIBar.hpp"
 #include "game/ui/UIButton.hpp"
-#include "game/maze/Maze.hpp"
-#include "game/maze/MazeCell.hpp"
 
 using engine::Color;
 using engine::Key;
@@ -62,13 +58,6 @@ constexpr float kColumnX = -650;
 
 // Grows the backdrop's maze a few steps a frame, then lets the camera
 // circle slowly above it while a lantern wanders its halls.
-//
-// Nothing in this maze ever moves (no one walks it to open a door), so each
-// block of cells is merged into a few large meshes as soon as its cells
-// are finished: seen from above nearly the whole maze is in view, and
-// thousands of small pieces cost a browser's software rasteriser far more
-// as draws than as pixels. Blocks keep the lantern's light to the few
-// meshes it reaches and the drawing near to far.
 class MenuBackdrop : public engine::Component {
  public:
   engine::Ref<Maze> maze;
@@ -78,56 +67,21 @@ class MenuBackdrop : public engine::Component {
   float orbitSeconds = 140;
   float height = 15;
   float radius = 7;
-  // Cells along a side of a merged block: larger blocks are fewer draws,
-  // smaller ones leave more of the maze to the cheaper shading without the
-  // lantern (a block it reaches is lit whole).
-  int blockCells = 5;
 
   void Start() override {
     Maze& m = *maze;
     m.cells.assign(static_cast<std::size_t>(m.size.x),
                    std::vector<engine::Ref<MazeCell>>(static_cast<std::size_t>(m.size.z)));
     m.DoFirstGenerationStep(active_);
-    const int side = std::max(1, blockCells);
-    blocksX_ = (m.size.x + side - 1) / side;
-    blocksZ_ = (m.size.z + side - 1) / side;
-    merged_.assign(static_cast<std::size_t>(std::max(0, blocksX_ * blocksZ_)), false);
     Place();
   }
   void Update() override {
     for (int i = 0; i < stepsPerFrame && !active_.empty(); ++i) maze->DoNextGenerationStep(active_);
-    MergeFinishedBlocks();
     elapsed_ += engine::Time::UnscaledDeltaTime();
     Place();
   }
 
  private:
-  // A block whose cells all have their four sides has all its pieces.
-  void MergeFinishedBlocks() {
-    Maze& m = *maze;
-    const int side = std::max(1, blockCells);
-    for (int bx = 0; bx < blocksX_; ++bx) {
-      for (int bz = 0; bz < blocksZ_; ++bz) {
-        const auto b = static_cast<std::size_t>(bx * blocksZ_ + bz);
-        if (merged_[b]) continue;
-        std::vector<engine::MeshRenderer*> pieces;
-        bool finished = true;
-        for (int x = bx * side; finished && x < std::min(m.size.x, (bx + 1) * side); ++x) {
-          for (int z = bz * side; finished && z < std::min(m.size.z, (bz + 1) * side); ++z) {
-            MazeCell* cell = m.GetCell({x, z});
-            finished = cell && cell->IsFullyInitialized();
-            if (!finished) break;
-            for (auto* r : cell->sceneObject().GetComponentsInChildren<engine::MeshRenderer>()) pieces.push_back(r);
-          }
-        }
-        if (!finished) continue;
-        engine::StaticBatch::Combine(world(), pieces, &m.transform(),
-                                     "Merged " + std::to_string(bx) + ", " + std::to_string(bz));
-        merged_[b] = true;
-      }
-    }
-  }
-
   void Place() {
     const float a = 6.2831853f * elapsed_ / orbitSeconds;
     const Vec3 centre = maze->transform().Position();
@@ -140,8 +94,6 @@ class MenuBackdrop : public engine::Component {
   }
 
   std::vector<MazeCell*> active_;
-  int blocksX_ = 0, blocksZ_ = 0;
-  std::vector<bool> merged_;  // by block, x major
   float elapsed_ = 0;
 };
 
