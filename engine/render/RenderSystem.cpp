@@ -235,7 +235,7 @@ struct RenderBackend {
     ok = false;
     std::string error;
     scenePrograms.clear();
-    if (!SceneProgram("P0", false, false, false, true, false, false) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
+    if (!SceneProgram("P0", false, false, false, true, false, false, false) || !lines.Build(shaders::kLineVertex, shaders::kLineFragment, error)) {
       Log::Error("Graphics: the scene shaders do not compile: " + error);
       return false;
     }
@@ -260,9 +260,9 @@ struct RenderBackend {
   // per light that shines on the batch: D(irectional), P(oint) or S(pot),
   // e.g. "D0P2".
   GlProgram* SceneProgram(const std::string& lights, bool textured, bool blend, bool unlit, bool fog, bool flat,
-                          bool copies) {
+                          bool copies, bool shade) {
     std::string key = lights + (textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") + (fog ? "f" : "-") +
-                      (flat ? "n" : "-") + (copies ? "c" : "-");
+                      (flat ? "n" : "-") + (copies ? "c" : "-") + (shade ? "s" : "-");
     auto it = scenePrograms.find(key);
     if (it != scenePrograms.end()) return it->second.get();
     std::string head = "#version 330 core\n";
@@ -280,6 +280,7 @@ struct RenderBackend {
     if (fog) head += "#define FOG 1\n";
     if (flat) head += "#define FLAT_NORMALS 1\n";
     if (copies) head += "#define COPIES 1\n";
+    if (shade) head += "#define SHADE 1\n";
     auto program = std::make_unique<GlProgram>();
     std::string error;
     if (!program->Build(head + shaders::kSceneVertex, head + shaders::kSceneFragment, error)) {
@@ -481,12 +482,12 @@ std::vector<std::string> RenderSystem::CompileEveryProgram() {
   if (!CanDraw()) return failed;
   RenderBackend& be = *backend_;
   if (!be.Ensure()) return {"the scene's first program"};
-  for (int flags = 0; flags < 64; ++flags) {
+  for (int flags = 0; flags < 128; ++flags) {
     const bool textured = flags & 1, blend = flags & 2, unlit = flags & 4, fog = flags & 8, flat = flags & 16,
-               copies = flags & 32;
-    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat, copies)) {
+               copies = flags & 32, shade = flags & 64;
+    if (!be.SceneProgram("D0P1S2", textured, blend, unlit, fog, flat, copies, shade)) {
       failed.push_back("scene " + std::string(textured ? "t" : "-") + (blend ? "b" : "-") + (unlit ? "u" : "-") +
-                       (fog ? "f" : "-") + (flat ? "n" : "-") + (copies ? "c" : "-"));
+                       (fog ? "f" : "-") + (flat ? "n" : "-") + (copies ? "c" : "-") + (shade ? "s" : "-"));
     }
   }
   for (int variant = 0; variant < static_cast<int>(be.finish.size()); ++variant) {
@@ -873,6 +874,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
   glDisable(GL_BLEND);
 
   bool blending = false;
+  const bool shade = settings.topShade > 0;
   GlProgram* bound = nullptr;
   auto drawRun = [&](const BatchKey& key, const Mesh& mesh, const Texture* texture, std::size_t first,
                      std::size_t count) {
@@ -882,7 +884,7 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
     }
     const bool copies = be.instanceTexture != 0;
     GlProgram* program = be.SceneProgram(shining, texture != nullptr, blending, key.unlit,
-                                         settings.fog && !key.unlit, mesh.Faceted(), copies);
+                                         settings.fog && !key.unlit, mesh.Faceted(), copies, shade);
     if (!program) return;
     const int perDraw = copies ? RenderBackend::BindCopies(mesh, count) : (RenderBackend::BindMesh(mesh) ? 1 : 0);
     if (perDraw == 0) return;
@@ -898,6 +900,11 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target) {
       glUniform4fv(program->Uniform("uLightColor"), kMaxLights, &lightColor[0][0]);
       glUniform2f(program->Uniform("uFog"), settings.fogStart, 1 / std::max(settings.fogEnd - settings.fogStart, 1e-4f));
       glUniform3f(program->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+      if (shade) {
+        const float h = static_cast<float>(height_);
+        glUniform3f(program->Uniform("uShade"), h, 1 / std::max(settings.topShadeReach * h, 1.0f),
+                    std::min(settings.topShade, 1.0f));
+      }
       glUniform1i(program->Uniform("uTexture"), 0);
       if (copies) {
         glUniform1i(program->Uniform("uInstances"), 1);

@@ -45,6 +45,13 @@ struct RenderSettings {
   // Smooths jagged edges in one pass over the finished image (the scene is
   // then drawn into an image first).
   bool antialiasing = false;
+  // A shade over the top of the picture: `topShade` of every colour taken
+  // away at the top edge, less and less (smoothly) down to nothing at
+  // `topShadeReach`, a fraction of the height from the top. The scene's
+  // shader darkens as it draws, which costs a software rasteriser far less
+  // than blending a shade over half the screen afterwards.
+  float topShade = 0;
+  float topShadeReach = 0.5f;
 };
 
 struct RenderStats {

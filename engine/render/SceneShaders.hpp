@@ -27,6 +27,7 @@ inline constexpr int kInstanceTexelsPerRow = 2048;
 //                each vertex carrying its copy's number; the per-instance
 //                values come from a texture of 7 texels per instance, rows
 //                of kInstanceTexelsPerRow
+//   SHADE        darkens the top of the picture by the pixel's height
 //
 // LIGHTS names only the lights that can reach the batch: a box beyond a
 // point light's range is drawn by a variant without it.
@@ -114,6 +115,7 @@ uniform vec4 uLightPosition[MAX_LIGHTS];   // w: 1 / range^2
 uniform vec4 uLightDirection[MAX_LIGHTS];  // where it shines; w: cosine of half the cone
 uniform vec4 uLightColor[MAX_LIGHTS];      // colour times intensity; w: cosine of the bright core
 uniform vec3 uFogColor;
+uniform vec3 uShade;  // the picture's height in pixels, 1 / the shade's reach in pixels, its strength
 out vec4 fragColor;
 
 vec3 DirectionalLight(int i, vec3 n) {
@@ -177,6 +179,12 @@ void main() {
   color = mix(color, uFogColor, vFog);
 #endif
   fragColor = vec4(color, albedo.a);
+#endif
+#ifdef SHADE
+  // Colour only: a see-through thing darkened over a darkened background
+  // blends to what darkening both after would give.
+  float t = clamp((uShade.x - gl_FragCoord.y) * uShade.y, 0.0, 1.0);
+  fragColor.rgb *= 1.0 - uShade.z * (1.0 - t * t * (3.0 - 2.0 * t));
 #endif
 }
 )";

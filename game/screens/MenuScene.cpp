@@ -1,5 +1,6 @@
 #include "game/screens/MenuScene.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,8 +11,6 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Sprite.hpp"
-#include "engine/render/Texture.hpp"
 #include "engine/scenes/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -311,19 +310,33 @@ class MenuControls : public engine::Component {
 };
 
 // Black at the top fading to clear at the foot, smoothly: a shade with a
-// hard lower edge drew a dark band across the maze behind the menu.
-std::shared_ptr<engine::Sprite> FadeDownSprite() {
-  constexpr int kRows = 64;
-  std::vector<uint8_t> px(kRows * 4, 255);
-  for (int y = 0; y < kRows; ++y) {
-    const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);  // 0 at the top row
-    const float a = 1 - t * t * (3 - 2 * t);
-    px[static_cast<std::size_t>(y) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255));
+// hard lower edge drew a dark band across the maze behind the menu. The
+// shade is this rectangle's, anchored at the top of the canvas, but the
+// scene's shader lays it on as the maze is drawn: blended over half the
+// screen by the interface it cost a software rasteriser a quarter of the
+// menu's frame.
+class TopShade : public engine::Component {
+ public:
+  // Of every colour, taken away at the top edge.
+  float strength = 0.7f;
+
+  void OnEnable() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+  void OnDisable() override { world().GetSystem<engine::RenderSystem>().settings.topShade = 0; }
+
+ private:
+  void Apply() {
+    auto& look = world().GetSystem<engine::RenderSystem>().settings;
+    const auto* rect = sceneObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->sceneObject().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!canvas) {
+      look.topShade = 0;
+      return;
+    }
+    look.topShade = strength;
+    look.topShadeReach = rect->rect().height * canvas->ScaleFactor() / std::max(canvas->ScreenSize().y, 1.0f);
   }
-  auto texture = std::make_shared<engine::Texture>(1, kRows, std::move(px));
-  texture->name = "fade down";
-  return engine::Sprite::Create(texture, "fade down");
-}
+};
 
 void BuildBackdrop(engine::World& w, const LevelData& generated) {
   auto& look = w.GetSystem<engine::RenderSystem>().settings;
@@ -393,7 +406,8 @@ void BuildMenu(engine::World& w, const LevelData& generated) {
   canvasObject.AddComponent<engine::Canvas>().matchWidthOrHeight = 0.5f;
   engine::Transform& canvas = canvasObject.transform();
   // The dark sits heavier at the edges and under the title.
-  Picture(Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700}), Color(0, 0, 0, 0.7f), FadeDownSprite());
+  engine::RectTransform& shade = Rect(w, "Shade", canvas, {0.5f, 1}, {0, -350}, {4000, 700});
+  shade.sceneObject().AddComponent<TopShade>();
   // Clear of the menu's column and the arrow beside it.
   BuildBannerStrip(w, canvas).sideways = 170;
 
