@@ -243,6 +243,20 @@ EM_JS(char*, maze_post_take, (int id), {
   return stringToNewUTF8(d ? d.text : '');
 });
 
+namespace {
+// Once the request `inFlight` has its answer: its status and text, and
+// `inFlight` is cleared. False while it still runs.
+bool TakeAnswer(int& inFlight, int& status, std::string& answer) {
+  status = maze_post_status(inFlight);
+  if (status < 0) return false;
+  char* text = maze_post_take(inFlight);
+  answer = text ? text : "";
+  std::free(text);
+  inFlight = 0;
+  return true;
+}
+}  // namespace
+
 PostResult PostRun(const std::string&, const std::string&) {
   return {PostOutcome::TryLater, "", "the browser posts through the page (OutboxSender::Pump)"};
 }
@@ -275,13 +289,9 @@ void BoardReader::Start(const std::string& board, const std::string& player) {
 
 void BoardReader::Pump() {
 #ifdef __EMSCRIPTEN__
-  if (inFlight_ == 0) return;
-  const int status = maze_post_status(inFlight_);
-  if (status < 0) return;
-  char* text = maze_post_take(inFlight_);
-  const std::string answer = text ? text : "";
-  std::free(text);
-  inFlight_ = 0;
+  int status = 0;
+  std::string answer;
+  if (inFlight_ == 0 || !TakeAnswer(inFlight_, status, answer)) return;
   std::string why;
   std::optional<OnlineBoard> online = ReadBoard(url_, board_, player_, status, answer, why);
   if (!online) engine::Log::Info("scores server: " + url_ + ": " + why + "; the panel shows this browser's times");
@@ -333,12 +343,9 @@ void OutboxSender::Pump() {
   if (dbPath_.empty()) return;
   const int64_t now = clock_();
   if (inFlight_ != 0) {
-    const int status = maze_post_status(inFlight_);
-    if (status < 0) return;
-    char* text = maze_post_take(inFlight_);
-    const std::string answer = text ? text : "";
-    std::free(text);
-    inFlight_ = 0;
+    int status = 0;
+    std::string answer;
+    if (!TakeAnswer(inFlight_, status, answer)) return;
     ScoresOutbox outbox(dbPath_);
     PostResult r = ClassifyPost(status, answer);
     if (r.outcome == PostOutcome::Sent) {
