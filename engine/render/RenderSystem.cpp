@@ -154,8 +154,8 @@ struct RenderBackend {
     return finish[i].get();
   }
 
-  // Draws `source` finished into the bound target of `width` x `height`.
-  bool Finish(RenderTexture& source, int variant, const Vec4& values, int width, int height) {
+  // Draws `source` finished into the bound target (its viewport already set).
+  bool Finish(RenderTexture& source, int variant, const Vec4& values) {
     GlProgram* program = FinishProgram(variant);
     if (!program || !source.ColorTexture()) return false;
     glDisable(GL_DEPTH_TEST);
@@ -615,7 +615,7 @@ void RenderSystem::Draw() {
                           be.held.width() == width_ && be.held.height() == height_;
         if (!same) {
           be.held.Resize(width_, height_);
-          if (be.held.Bind() && be.Finish(*current, variant, postValues, width_, height_)) {
+          if (be.held.Bind() && be.Finish(*current, variant, postValues)) {
             be.heldValid = true;
             be.heldVariant = variant;
             be.heldPost = postValues;
@@ -627,12 +627,12 @@ void RenderSystem::Draw() {
         current = nullptr;
       } else if (effects.empty()) {
         BindTarget(nullptr);
-        be.Finish(*current, variant, postValues, width_, height_);
+        be.Finish(*current, variant, postValues);
         current = nullptr;
         ++stats_.drawCalls;
       } else {
         RenderTexture* out = RenderTexture::GetTemporary(width_, height_);
-        if (out->Bind()) be.Finish(*current, variant, postValues, width_, height_);
+        if (out->Bind()) be.Finish(*current, variant, postValues);
         current = out;
         ++stats_.drawCalls;
       }
