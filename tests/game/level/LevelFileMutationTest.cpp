@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -138,6 +139,21 @@ std::string Play(const LevelData& level, const DifficultyLevels& difficulties = 
   return errors;
 }
 
+// Reads a mutant with `parse`: a clean refusal names the file and is
+// counted; any other error fails the test.
+template <class Parse>
+auto ReadMutant(Parse parse, const std::string& mutant, int& refused) -> std::optional<decltype(parse(mutant))> {
+  try {
+    return parse(mutant);
+  } catch (const LevelFileError& e) {
+    ++refused;
+    EXPECT_EQ(std::string(e.what()).rfind("mutant.json: ", 0), 0u) << e.what();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "not a clean error: " << e.what() << "\n" << mutant.substr(0, 2000);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TEST(LevelFileMutationTest, EveryMutantOfTheShippedLevelsLoadsOrIsRefusedCleanly) {
@@ -150,17 +166,10 @@ TEST(LevelFileMutationTest, EveryMutantOfTheShippedLevelsLoadsOrIsRefusedCleanly
     const json original = json::parse(text);
     for (int i = 0; i < 1500; ++i) {
       const std::string mutant = i % 2 ? mutate.MutateText(text) : mutate.MutateValue(original);
-      LevelData level;
-      try {
-        level = ParseLevel(mutant, "mutant.json");
-      } catch (const LevelFileError& e) {
-        ++refused;
-        EXPECT_EQ(std::string(e.what()).rfind("mutant.json: ", 0), 0u) << e.what();
-        continue;
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "not a clean error: " << e.what() << "\n" << mutant.substr(0, 2000);
-        continue;
-      }
+      const std::optional<LevelData> read =
+          ReadMutant([](const std::string& m) { return ParseLevel(m, "mutant.json"); }, mutant, refused);
+      if (!read) continue;
+      const LevelData& level = *read;
       ++loaded;
       // Loading is not enough: a value the reader lets through must play.
       // Large mazes take long to grow; a sample of the rest is played.
@@ -183,17 +192,10 @@ TEST(LevelFileMutationTest, EveryMutantOfTheDifficultyFileLoadsOrIsRefusedCleanl
   int refused = 0, loaded = 0, played = 0;
   for (int i = 0; i < 800; ++i) {
     const std::string mutant = i % 2 ? mutate.MutateText(text) : mutate.MutateValue(original);
-    DifficultyLevels difficulties;
-    try {
-      difficulties = DifficultyLevels::Parse(mutant, "mutant.json");
-    } catch (const LevelFileError& e) {
-      ++refused;
-      EXPECT_EQ(std::string(e.what()).rfind("mutant.json: ", 0), 0u) << e.what();
-      continue;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "not a clean error: " << e.what() << "\n" << mutant.substr(0, 2000);
-      continue;
-    }
+    const std::optional<DifficultyLevels> read = ReadMutant(
+        [](const std::string& m) { return DifficultyLevels::Parse(m, "mutant.json"); }, mutant, refused);
+    if (!read) continue;
+    const DifficultyLevels& difficulties = *read;
     ++loaded;
     if (mutate.Pick(6) != 0) continue;
     ++played;
