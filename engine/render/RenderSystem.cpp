@@ -290,6 +290,17 @@ struct RenderBackend {
     return scenePrograms.emplace(key, std::move(program)).first->second.get();
   }
 
+  // A vertex's position, normal and uv, as attributes 0 to 2 of the bound
+  // array, each vertex `stride` bytes on.
+  static void PointVertexAttributes(GLsizei stride) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  }
+
   // Binds the mesh's vertex array, uploading the mesh when it changed.
   static bool BindMesh(const Mesh& mesh) {
     if (mesh.indices_.empty()) return false;
@@ -305,12 +316,7 @@ struct RenderBackend {
       glBindVertexArray(mesh.vao_);
       glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo_);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo_);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      PointVertexAttributes(sizeof(Vertex));
       for (int i = 3; i <= 9; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(i));
         glVertexAttribDivisor(static_cast<GLuint>(i), 1);
@@ -415,12 +421,7 @@ struct RenderBackend {
       glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVbo_);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIbo_);
       constexpr GLsizei stride = sizeof(Vertex) + sizeof(float);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      PointVertexAttributes(stride);
       glEnableVertexAttribArray(3);
       glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vertex)));
     } else {
